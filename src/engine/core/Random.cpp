@@ -1,0 +1,59 @@
+#include "engine/core/Random.h"
+
+namespace engine {
+namespace {
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+void Random::Seed(std::uint64_t seed) {
+    std::uint64_t x = seed;
+    for (auto& s : state) s = SplitMix(x);
+}
+
+std::uint64_t Random::NextU64() {
+    const std::uint64_t result = Rotl(state[1] * 5, 7) * 9;
+    const std::uint64_t t = state[1] << 17;
+    state[2] ^= state[0];
+    state[3] ^= state[1];
+    state[1] ^= state[2];
+    state[0] ^= state[3];
+    state[2] ^= t;
+    state[3] = Rotl(state[3], 45);
+    return result;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
+    // Rejection sampling keeps every value equally likely.
+    const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    std::uint64_t r;
+    do {
+        r = NextU64();
+    } while (r >= limit);
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(r % span));
+}
+
+float Random::Value() {
+    // 24 random bits over 2^24 - 1 steps, so 0 and 1 are both reachable.
+    const std::uint32_t bits = static_cast<std::uint32_t>(NextU64() >> 40);
+    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    const float t = Value();
+    if (t >= 1.0f) return maxInclusive;
+    return minInclusive + (maxInclusive - minInclusive) * t;
+}
+
+}  // namespace engine

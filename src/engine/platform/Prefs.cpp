@@ -1,0 +1,83 @@
+#include "engine/platform/Prefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace engine {
+
+Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) { Load(); }
+
+void Prefs::Load() {
+    if (file.empty()) return;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    auto text = ReadFileText(file);
+    if (text) {
+        StripUtf8Bom(*text);
+        auto parsed = nlohmann::json::parse(*text, nullptr, false);
+        if (!parsed.is_discarded() && parsed.is_object()) {
+            values = std::move(parsed);
+            return;
+        }
+    }
+    auto aside = MoveAside(file);
+    Log::WarningF("PREFS: [{}] does not parse; kept as {} and started empty", file.string(),
+                  aside ? aside->filename().string() : std::string("(could not rename)"));
+}
+
+bool Prefs::HasKey(std::string_view key) const { return values.contains(std::string(key)); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values.find(std::string(key));
+    if (it == values.end() || !it->is_string()) return std::string(fallback);
+    return it->get<std::string>();
+}
+
+int Prefs::GetInt(std::string_view key, int fallback) const {
+    auto it = values.find(std::string(key));
+    if (it == values.end() || !it->is_number_integer()) return fallback;
+    return it->get<int>();
+}
+
+float Prefs::GetFloat(std::string_view key, float fallback) const {
+    auto it = values.find(std::string(key));
+    if (it == values.end() || !it->is_number()) return fallback;
+    return it->get<float>();
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    values[std::string(key)] = std::string(value);
+    Save();
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    values[std::string(key)] = value;
+    Save();
+}
+
+void Prefs::SetFloat(std::string_view key, float value) {
+    values[std::string(key)] = value;
+    Save();
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    values.erase(std::string(key));
+    Save();
+}
+
+void Prefs::DeleteAll() {
+    values = nlohmann::json::object();
+    Save();
+}
+
+bool Prefs::Save() {
+    if (file.empty()) return true;
+    std::string error;
+    if (!WriteFileAtomic(file, values.dump() + "\n", &error, /*privateFile=*/true)) {
+        Log::ErrorF("PREFS: cannot save {}: {}", file.string(), error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

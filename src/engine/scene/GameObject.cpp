@@ -1,0 +1,167 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+Transform& Component::GetTransform() const { return owner->GetTransform(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (owner == nullptr || !owner->ActiveInHierarchy()) return;
+    if (enabled) OnEnable();
+    else OnDisable();
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled && owner != nullptr && owner->ActiveInHierarchy(); }
+
+GameObject::GameObject(std::string name, Scene* scene) : name(std::move(name)), scene(scene), transform(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int value) {
+    assert(value >= 0 && value < 32);
+    layer = std::clamp(value, 0, 31);
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent) {
+        if (!o->activeSelf) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf == value) return;
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf = value;
+    PropagateActive(wasActive);
+}
+
+void GameObject::PropagateActive(bool wasActive) {
+    const bool nowActive = ActiveInHierarchy();
+    if (wasActive == nowActive) return;
+    for (auto& c : components) {
+        if (!c->enabled) continue;
+        if (nowActive) c->OnEnable();
+        else c->OnDisable();
+    }
+    for (auto& child : children) {
+        if (!child->activeSelf) continue;  // its subtree stays inactive either way
+        child->PropagateActive(wasActive);
+    }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner = this;
+    components.push_back(std::move(component));
+    raw->Awake();
+    if (raw->enabled && ActiveInHierarchy()) raw->OnEnable();
+    if (scene != nullptr && scene->Manager() != nullptr) scene->Manager()->QueueStart(raw);
+}
+
+std::size_t GameObject::SiblingIndex() const {
+    const auto& list = parent ? parent->children : scene->roots;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == this) return i;
+    }
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(std::size_t index) {
+    auto& list = parent ? parent->children : scene->roots;
+    std::size_t from = SiblingIndex();
+    index = std::min(index, list.size() - 1);
+    auto owned = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    if (parent == nullptr) return scene->TakeRoot(this);
+    auto& list = parent->children;
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    assert(it != list.end());
+    auto owned = std::move(*it);
+    list.erase(it);
+    parent = nullptr;
+    return owned;
+}
+
+void GameObject::SetSceneRecursive(Scene* newScene) {
+    scene = newScene;
+    for (auto& child : children) child->SetSceneRecursive(newScene);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent) return;
+    for (GameObject* o = newParent; o != nullptr; o = o->parent) {
+        if (o == this) {
+            assert(false && "cannot parent an object under its own subtree");
+            return;
+        }
+    }
+    const glm::vec3 worldPos = transform.Position();
+    const glm::quat worldRot = transform.Rotation();
+    const bool wasActive = ActiveInHierarchy();
+    auto owned = DetachFromParent();
+    if (newParent == nullptr) {
+        scene->AdoptRoot(std::move(owned));
+    } else {
+        if (newParent->scene != scene) SetSceneRecursive(newParent->scene);
+        parent = newParent;
+        newParent->children.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        transform.SetPosition(worldPos);
+        transform.SetRotation(worldRot);
+    }
+    PropagateActive(wasActive);
+}
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+    for (const auto& child : children) {
+        if (child->name == childName) return child.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    std::size_t start = 0;
+    while (current != nullptr && start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty()) return nullptr;
+        current = current->FindChild(part);
+        if (end == path.size()) return const_cast<GameObject*>(current);
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindInSubtree(std::string_view objectName) {
+    if (name == objectName) return this;
+    for (auto& child : children) {
+        if (GameObject* found = child->FindInSubtree(objectName)) return found;
+    }
+    return nullptr;
+}
+
+void GameObject::CallDestroyHooks() {
+    for (auto& child : children) child->CallDestroyHooks();
+    const bool active = ActiveInHierarchy();
+    for (auto& c : components) {
+        if (active && c->enabled) c->OnDisable();
+        c->OnDestroy();
+    }
+}
+
+}  // namespace engine
