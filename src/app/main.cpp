@@ -1,8 +1,22 @@
-// dinoisle: the program. Until the window exists, it offers the data checker.
-#include <CLI/CLI.hpp>
+// dinoisle: the program. Plays the game (the window comes with the renderer), or checks the
+// built-in data with `dinoisle data-check`.
+#include "app/CommandLine.h"
+#include "app/DataCheckCommand.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Dino Isle"};
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    app::CommandLine cmd;
+    if (int code = app::ParseCommandLine(argc, argv, &cmd); code >= 0) return code;
+
+    if (cmd.dataCheck) return app::RunDataCheck(cmd);
+
+    std::printf(
+        "Dino Isle %s\n"
+        "The game window is not part of this build yet. What works today:\n"
+        "  dinoisle data-check      validate the built-in tables and documents\n",
+        app::kVersion);
+    return app::RunDataCheck(cmd, /*quiet=*/true) == 0 ? 0 : 1;
 }

@@ -1,0 +1,30 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+inline constexpr const char* kVersion = "0.1.0";
+
+struct CommandLine {
+    bool headless = false;
+    bool bot = false;
+    bool dataCheck = false;
+    std::string script;
+    std::filesystem::path dataDir;
+    std::filesystem::path resources;
+    std::filesystem::path hostConfig;
+    std::uint64_t seed = 1;
+    int frames = -1;
+};
+
+/// Fills cmd; returns -1 to go on, or the exit code when the program should stop (help, errors).
+int ParseCommandLine(int argc, char** argv, CommandLine* cmd);
+
+/// The resource root: --resources, else $DINOISLE_RESOURCES, else the source tree's resources.
+std::filesystem::path ResolveResourceRoot(const CommandLine& cmd);
+
+}  // namespace app
