@@ -61,6 +61,25 @@ enum class RoleDir : std::int32_t { Left = 0, Right = 1, None = 2 };
 enum class ClickType : std::int32_t { FullScreen = 0, Button = 1 };
 enum class DevicesQualityLevel : std::int32_t { Low = 0, Mid = 1, High = 2, UnKnow = 3 };
 enum class CameraVisual : std::int32_t { Free = 0, Lock = 1 };
+enum class PanelType : std::int32_t {
+    MainUIPanel = 0,
+    GameUIPanel = 1,
+    InfoPanel = 2,
+    SettingPanel = 3,
+    PropertyPanel = 4,
+    GameEndPanel = 5,
+    TipsPanel = 6,
+    GuidePanel = 7,
+    RebornPanel = 8,
+    MissionAccomplishPanel = 9,
+    PlayerUpgradeAwardPanel = 10,
+    RebornGiftPanel = 11,
+    RecoverGiftPanel = 12,
+    PropertyGiftPanel = 13,
+    CoinGiftPanel = 14,
+    None = 200,
+};
+enum class PanelLayerType : std::int32_t { Dialog1 = 8, Dialog2 = 10, PopPanel = 13, Guide = 15, None = 16 };
 enum class EnemyDinosaurType : std::int32_t {
     wugui_yellow = 1,
     wugui_green = 2,
@@ -137,6 +156,19 @@ DINO_ENUM_NAMES(EnemyDinosaurType, {EnemyDinosaurType::wugui_yellow, "wugui_yell
                 {EnemyDinosaurType::niulong, "niulong"}, {EnemyDinosaurType::sanjiaolong, "sanjiaolong"},
                 {EnemyDinosaurType::leilong, "leilong"}, {EnemyDinosaurType::jilong, "jilong"},
                 {EnemyDinosaurType::bawanglong, "bawanglong"})
+
+DINO_ENUM_NAMES(PanelType, {PanelType::MainUIPanel, "MainUIPanel"}, {PanelType::GameUIPanel, "GameUIPanel"},
+                {PanelType::InfoPanel, "InfoPanel"}, {PanelType::SettingPanel, "SettingPanel"},
+                {PanelType::PropertyPanel, "PropertyPanel"}, {PanelType::GameEndPanel, "GameEndPanel"},
+                {PanelType::TipsPanel, "TipsPanel"}, {PanelType::GuidePanel, "GuidePanel"},
+                {PanelType::RebornPanel, "RebornPanel"}, {PanelType::MissionAccomplishPanel, "MissionAccomplishPanel"},
+                {PanelType::PlayerUpgradeAwardPanel, "PlayerUpgradeAwardPanel"},
+                {PanelType::RebornGiftPanel, "RebornGiftPanel"}, {PanelType::RecoverGiftPanel, "RecoverGiftPanel"},
+                {PanelType::PropertyGiftPanel, "PropertyGiftPanel"}, {PanelType::CoinGiftPanel, "CoinGiftPanel"},
+                {PanelType::None, "None"})
+DINO_ENUM_NAMES(PanelLayerType, {PanelLayerType::Dialog1, "Dialog1"}, {PanelLayerType::Dialog2, "Dialog2"},
+                {PanelLayerType::PopPanel, "PopPanel"}, {PanelLayerType::Guide, "Guide"},
+                {PanelLayerType::None, "None"})
 
 #undef DINO_ENUM_NAMES
 
