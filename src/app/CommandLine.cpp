@@ -18,6 +18,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     cli.add_option("--host-config", cmd->hostConfig, "File of configuration messages for the desktop host");
     cli.add_option("--frames", cmd->frames, "Stop after this many frames");
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
+    check->fallthrough();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -101,15 +101,15 @@ enum class EnemyDinosaurType : std::int32_t {
 template <typename E>
 struct EnumNames;
 
-#define DINO_ENUM_NAMES(E, ...)                                                         \
-    template <>                                                                         \
-    struct EnumNames<E> {                                                               \
-        static constexpr std::pair<E, std::string_view> kValues[] = {__VA_ARGS__};      \
-        static constexpr std::string_view kEnumName = #E;                               \
+#define DINO_ENUM_NAMES(E, ...)                                                    \
+    template <>                                                                    \
+    struct EnumNames<E> {                                                          \
+        static constexpr std::pair<E, std::string_view> kValues[] = {__VA_ARGS__}; \
+        static constexpr std::string_view kEnumName = #E;                          \
     };
 
-DINO_ENUM_NAMES(GameState, {GameState::UnStart, "UnStart"}, {GameState::Live, "Live"}, {GameState::End, "End"},
-                {GameState::Pause, "Pause"})
+DINO_ENUM_NAMES(GameState, {GameState::UnStart, "UnStart"}, {GameState::Live, "Live"},
+                {GameState::End, "End"}, {GameState::Pause, "Pause"})
 DINO_ENUM_NAMES(GiftType, {GiftType::RebornGift, "RebornGift"}, {GiftType::RecoverGift, "RecoverGift"},
                 {GiftType::PropertyGift, "PropertyGift"}, {GiftType::CoinGift, "CoinGift"})
 DINO_ENUM_NAMES(EnvironmentState, {EnvironmentState::Day, "Day"}, {EnvironmentState::Night, "Night"},
@@ -123,8 +123,9 @@ DINO_ENUM_NAMES(PropertyType, {PropertyType::Hp, "Hp"}, {PropertyType::Atk, "Atk
 DINO_ENUM_NAMES(PropertyInfoType, {PropertyInfoType::Hp, "Hp"}, {PropertyInfoType::Energy, "Energy"},
                 {PropertyInfoType::Hunger, "Hunger"}, {PropertyInfoType::Thirsty, "Thirsty"},
                 {PropertyInfoType::Atk, "Atk"})
-DINO_ENUM_NAMES(EnemyAnimalType, {EnemyAnimalType::Neutral, "Neutral"}, {EnemyAnimalType::Aggressive, "Aggressive"},
-                {EnemyAnimalType::Escape, "Escape"}, {EnemyAnimalType::Friend, "Friend"})
+DINO_ENUM_NAMES(EnemyAnimalType, {EnemyAnimalType::Neutral, "Neutral"},
+                {EnemyAnimalType::Aggressive, "Aggressive"}, {EnemyAnimalType::Escape, "Escape"},
+                {EnemyAnimalType::Friend, "Friend"})
 DINO_ENUM_NAMES(LanguageType, {LanguageType::CN, "CN"}, {LanguageType::EN, "EN"})
 DINO_ENUM_NAMES(PayType, {PayType::ZhiZunYueKa, "ZhiZunYueKa"}, {PayType::ZhongJiYouHui, "ZhongJiYouHui"},
                 {PayType::A2JiJia, "A2JiJia"}, {PayType::B2JiJia, "B2JiJia"}, {PayType::C2JiJia, "C2JiJia"},
@@ -138,7 +139,8 @@ DINO_ENUM_NAMES(MapIconType, {MapIconType::self, "self"}, {MapIconType::wugui_ye
                 {MapIconType::jialong, "jialong"}, {MapIconType::niulong, "niulong"},
                 {MapIconType::sanjiaolong, "sanjiaolong"}, {MapIconType::leilong, "leilong"},
                 {MapIconType::jilong, "jilong"}, {MapIconType::bawanglong, "bawanglong"},
-                {MapIconType::Mark, "Mark"}, {MapIconType::LastDead, "LastDead"}, {MapIconType::Mission, "Mission"})
+                {MapIconType::Mark, "Mark"}, {MapIconType::LastDead, "LastDead"},
+                {MapIconType::Mission, "Mission"})
 DINO_ENUM_NAMES(ShowType, {ShowType::None, "None"}, {ShowType::Clone, "Clone"}, {ShowType::Mask, "Mask"})
 DINO_ENUM_NAMES(MaskType, {MaskType::None, "None"}, {MaskType::Circle, "Circle"}, {MaskType::Rect, "Rect"})
 DINO_ENUM_NAMES(DialogDir, {DialogDir::Left, "Left"}, {DialogDir::Right, "Right"}, {DialogDir::Top, "Top"},
@@ -149,23 +151,25 @@ DINO_ENUM_NAMES(DevicesQualityLevel, {DevicesQualityLevel::Low, "Low"}, {Devices
                 {DevicesQualityLevel::High, "High"}, {DevicesQualityLevel::UnKnow, "UnKnow"})
 DINO_ENUM_NAMES(CameraVisual, {CameraVisual::Free, "Free"}, {CameraVisual::Lock, "Lock"})
 DINO_ENUM_NAMES(EnemyDinosaurType, {EnemyDinosaurType::wugui_yellow, "wugui_yellow"},
-                {EnemyDinosaurType::wugui_green, "wugui_green"}, {EnemyDinosaurType::shicaolong, "shicaolong"},
-                {EnemyDinosaurType::juxi, "juxi"}, {EnemyDinosaurType::meihelong, "meihelong"},
-                {EnemyDinosaurType::eyu, "eyu"}, {EnemyDinosaurType::jianlong, "jianlong"},
-                {EnemyDinosaurType::xunmenglong, "xunmenglong"}, {EnemyDinosaurType::jialong, "jialong"},
-                {EnemyDinosaurType::niulong, "niulong"}, {EnemyDinosaurType::sanjiaolong, "sanjiaolong"},
-                {EnemyDinosaurType::leilong, "leilong"}, {EnemyDinosaurType::jilong, "jilong"},
-                {EnemyDinosaurType::bawanglong, "bawanglong"})
+                {EnemyDinosaurType::wugui_green, "wugui_green"},
+                {EnemyDinosaurType::shicaolong, "shicaolong"}, {EnemyDinosaurType::juxi, "juxi"},
+                {EnemyDinosaurType::meihelong, "meihelong"}, {EnemyDinosaurType::eyu, "eyu"},
+                {EnemyDinosaurType::jianlong, "jianlong"}, {EnemyDinosaurType::xunmenglong, "xunmenglong"},
+                {EnemyDinosaurType::jialong, "jialong"}, {EnemyDinosaurType::niulong, "niulong"},
+                {EnemyDinosaurType::sanjiaolong, "sanjiaolong"}, {EnemyDinosaurType::leilong, "leilong"},
+                {EnemyDinosaurType::jilong, "jilong"}, {EnemyDinosaurType::bawanglong, "bawanglong"})
 
 DINO_ENUM_NAMES(PanelType, {PanelType::MainUIPanel, "MainUIPanel"}, {PanelType::GameUIPanel, "GameUIPanel"},
                 {PanelType::InfoPanel, "InfoPanel"}, {PanelType::SettingPanel, "SettingPanel"},
                 {PanelType::PropertyPanel, "PropertyPanel"}, {PanelType::GameEndPanel, "GameEndPanel"},
                 {PanelType::TipsPanel, "TipsPanel"}, {PanelType::GuidePanel, "GuidePanel"},
-                {PanelType::RebornPanel, "RebornPanel"}, {PanelType::MissionAccomplishPanel, "MissionAccomplishPanel"},
+                {PanelType::RebornPanel, "RebornPanel"},
+                {PanelType::MissionAccomplishPanel, "MissionAccomplishPanel"},
                 {PanelType::PlayerUpgradeAwardPanel, "PlayerUpgradeAwardPanel"},
-                {PanelType::RebornGiftPanel, "RebornGiftPanel"}, {PanelType::RecoverGiftPanel, "RecoverGiftPanel"},
-                {PanelType::PropertyGiftPanel, "PropertyGiftPanel"}, {PanelType::CoinGiftPanel, "CoinGiftPanel"},
-                {PanelType::None, "None"})
+                {PanelType::RebornGiftPanel, "RebornGiftPanel"},
+                {PanelType::RecoverGiftPanel, "RecoverGiftPanel"},
+                {PanelType::PropertyGiftPanel, "PropertyGiftPanel"},
+                {PanelType::CoinGiftPanel, "CoinGiftPanel"}, {PanelType::None, "None"})
 DINO_ENUM_NAMES(PanelLayerType, {PanelLayerType::Dialog1, "Dialog1"}, {PanelLayerType::Dialog2, "Dialog2"},
                 {PanelLayerType::PopPanel, "PopPanel"}, {PanelLayerType::Guide, "Guide"},
                 {PanelLayerType::None, "None"})
