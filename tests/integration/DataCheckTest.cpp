@@ -1,0 +1,95 @@
+// Runs `dinoisle data-check` as a player or content author would, on the shipped data and on
+// copies with one fault each.
+#include "WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace {
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunProgram(const std::string& args) {
+    const std::string command = std::string("'") + DINO_TEST_PROGRAM + "' " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+/// Replaces the first occurrence of `from` in a file; the test fails if it is not there.
+void Edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string text = testing_support::ReadText(file);
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+TEST(DataCheckProgram, ShippedDataPasses) {
+    const RunResult run =
+        RunProgram("data-check --resources '" + testing_support::ShippedResources().string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("data-check: ok:"), std::string::npos) << run.output;
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file;  // below the resource root
+    const char* from;  // text to replace
+    const char* to;
+    const char* expected;  // regular expression one output line must match
+};
+
+class DataCheckBroken : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(DataCheckBroken, ReportsThePlaceAndFails) {
+    const BrokenCase& c = GetParam();
+    TempDir dir;
+    const fs::path root = dir.Path() / "resources";
+    fs::copy(testing_support::ShippedResources(), root, fs::copy_options::recursive);
+    Edit(root / c.file, c.from, c.to);
+
+    const RunResult run = RunProgram("data-check --resources '" + root.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex(c.expected)))
+        << "expected /" << c.expected << "/ in:\n"
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DataCheckBroken,
+    ::testing::Values(BrokenCase{"UnknownMissionTarget", "Data/CSV/MissionData.csv", "\n2,3,1,0,",
+                                 "\n2,3,1,99,",
+                                 R"(MissionData\.csv:3:4: mission 2 targets unknown creature 99)"},
+                      BrokenCase{"NotANumber", "Data/CSV/FriendData.csv", "\n2,5", "\n2,five",
+                                 R"(FriendData\.csv:3:2: .*"five")"},
+                      BrokenCase{"DuplicateId", "Data/CSV/SkillData.csv", "\n2,", "\n1,",
+                                 R"(SkillData\.csv:3(:1)?: .*duplicate)"},
+                      BrokenCase{"MissingText", "Data/CSV/LocalizationData.csv", "\nGuide_102,",
+                                 "\nGuide_102x,",
+                                 R"(GuideTextData\.csv:\d+:10: text key "Guide_102" has no CN text)"},
+                      BrokenCase{"UnhandledClipEvent", "Data/CSV/AnimatorEventData.csv", ",AttackStart,",
+                                 ",AttackBegin,", R"(AnimatorEventData\.csv:\d+:4: .*"AttackBegin")"},
+                      BrokenCase{"BrokenJson", "Data/JSON/PayJsonData.json", "\"gifts\"", "gifts",
+                                 R"(PayJsonData\.json:\d+:\d+: does not parse as JSON)"},
+                      BrokenCase{"MissingPayRow", "Data/CSV/PayData.csv", "\n4,", "\n5,",
+                                 R"(PayData\.csv: row 4 is missing)"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
