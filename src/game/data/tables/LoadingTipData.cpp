@@ -1,0 +1,29 @@
+#include "game/data/tables/LoadingTipData.h"
+
+#include "engine/core/World.h"
+#include "game/ui/LocalizationManager.h"
+
+namespace game {
+
+LoadingTipData::LoadingTipData() {
+    InitData("LoadingTipData");
+}
+
+const std::vector<ColumnSpec>& LoadingTipData::Columns() {
+    static const std::vector<ColumnSpec> columns = {
+        ColumnSpec::Text("Desc"),
+    };
+    return columns;
+}
+
+std::string LoadingTipData::GetDesc(std::int32_t id) {
+    return GetProperty("Desc", id);
+}
+
+std::string LoadingTipData::GetRandomDesc() {
+    // Range excludes its maximum: 1 .. rows.
+    const int n = engine::World::Get().GetRandom().Range(1, GetDataRow() + 1);
+    return LocalizationManager::Instance().GetText("Tips_" + std::to_string(n));
+}
+
+}  // namespace game
