@@ -43,16 +43,22 @@ public:
     }
 
     void Invoke(Args... args) {
-        ++depth;
+        // The guard keeps the list consistent when a handler throws.
+        struct DepthGuard {
+            Event& event;
+            explicit DepthGuard(Event& e) : event(e) { ++event.depth; }
+            ~DepthGuard() {
+                --event.depth;
+                event.Compact();
+            }
+        } guard(*this);
         const std::size_t count = entries.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (!entries[i].alive) continue;
-            // Run a copy: the handler may unsubscribe itself and the list may grow under us.
+            // Hold the handler: it may unsubscribe itself and the list may grow under us.
             std::shared_ptr<Handler> handler = entries[i].handler;
             (*handler)(args...);
         }
-        --depth;
-        Compact();
     }
 
     void operator()(Args... args) { Invoke(args...); }

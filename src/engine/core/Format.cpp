@@ -15,7 +15,8 @@ std::string StripTrailingZeros(std::string text) {
     std::string mantissa = exp == std::string::npos ? text : text.substr(0, exp);
     const std::string exponent = exp == std::string::npos ? "" : text.substr(exp);
     if (mantissa.find('.') != std::string::npos) {
-        while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
+        while (!mantissa.empty() && mantissa.back() == '0')
+            mantissa.pop_back();
         if (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
     }
     return mantissa + exponent;
@@ -58,8 +59,10 @@ bool ApplyPattern(double value, std::string_view spec, std::string* out) {
     std::string_view fracPart = dot == std::string_view::npos ? std::string_view{} : spec.substr(dot + 1);
     int minInt = 0;
     for (char c : intPart) {
-        if (c == '0') ++minInt;
-        else if (c != '#') return false;
+        if (c == '0')
+            ++minInt;
+        else if (c != '#')
+            return false;
     }
     int minFrac = 0, maxFrac = 0;
     for (char c : fracPart) {
@@ -78,9 +81,11 @@ bool ApplyPattern(double value, std::string_view spec, std::string* out) {
     std::size_t tdot = text.find('.');
     std::string ip = text.substr(0, tdot);
     std::string fp = tdot == std::string::npos ? "" : text.substr(tdot + 1);
-    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
+    while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0')
+        fp.pop_back();
     if (ip == "0" && minInt == 0) ip.clear();
-    while (static_cast<int>(ip.size()) < minInt) ip.insert(ip.begin(), '0');
+    while (static_cast<int>(ip.size()) < minInt)
+        ip.insert(ip.begin(), '0');
     std::string result = ip;
     if (!fp.empty()) result += "." + fp;
     if (result.empty()) result = "0";
@@ -91,9 +96,12 @@ bool ApplyPattern(double value, std::string_view spec, std::string* out) {
 
 bool FormatItem(const FormatArg& arg, std::string_view spec, std::string* out) {
     if (spec.empty()) {
-        if (auto s = std::get_if<std::string>(&arg)) *out = *s;
-        else if (auto i = std::get_if<std::int64_t>(&arg)) *out = std::to_string(*i);
-        else *out = FormatGeneral(std::get<double>(arg));
+        if (auto s = std::get_if<std::string>(&arg))
+            *out = *s;
+        else if (auto i = std::get_if<std::int64_t>(&arg))
+            *out = std::to_string(*i);
+        else
+            *out = FormatGeneral(std::get<double>(arg));
         return true;
     }
     bool numeric = false;
@@ -114,9 +122,13 @@ bool FormatItem(const FormatArg& arg, std::string_view spec, std::string* out) {
         }
         if (kind == 'D' || kind == 'd') {
             if (!std::holds_alternative<std::int64_t>(arg)) return false;
-            std::int64_t v = std::get<std::int64_t>(arg);
-            std::string digits = std::to_string(v < 0 ? -v : v);
-            while (precision > 0 && static_cast<int>(digits.size()) < precision) digits.insert(digits.begin(), '0');
+            const std::int64_t v = std::get<std::int64_t>(arg);
+            // Negate in unsigned arithmetic: the lowest int64 has no positive counterpart.
+            const std::uint64_t magnitude =
+                v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            std::string digits = std::to_string(magnitude);
+            while (precision > 0 && static_cast<int>(digits.size()) < precision)
+                digits.insert(digits.begin(), '0');
             *out = (v < 0 ? "-" : "") + digits;
             return true;
         }
@@ -133,11 +145,14 @@ std::string FormatGeneral(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     if (value == 0.0) return "0";
-    std::string text = StripTrailingZeros(fmt::format("{:.7g}", value));
-    return text;
+    // Upper-case exponent with at least two digits ("1E-05", "1.234568E+08"), as the "{0}"
+    // formats write it.
+    return StripTrailingZeros(fmt::format("{:.7G}", value));
 }
 
-std::string FormatGeneral(float value) { return FormatGeneral(static_cast<double>(value)); }
+std::string FormatGeneral(float value) {
+    return FormatGeneral(static_cast<double>(value));
+}
 
 std::string FormatPosition(const glm::vec3& v) {
     return "(" + Fixed(v.x, 1) + ", " + Fixed(v.y, 1) + ", " + Fixed(v.z, 1) + ")";
@@ -162,12 +177,15 @@ std::string CompositeFormat(std::string_view format, std::span<const FormatArg> 
             const std::string_view item = format.substr(i + 1, close - i - 1);
             const std::size_t colon = item.find(':');
             const std::string_view indexText = item.substr(0, colon);
-            const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
+            const std::string_view spec =
+                colon == std::string_view::npos ? std::string_view{} : item.substr(colon + 1);
             std::size_t index = 0;
             bool valid = !indexText.empty() && indexText.size() < 4;
             for (char d : indexText) {
-                if (d < '0' || d > '9') valid = false;
-                else index = index * 10 + static_cast<std::size_t>(d - '0');
+                if (d < '0' || d > '9')
+                    valid = false;
+                else
+                    index = index * 10 + static_cast<std::size_t>(d - '0');
             }
             std::string piece;
             if (valid && index < args.size() && FormatItem(args[index], spec, &piece)) {

@@ -14,7 +14,8 @@
 namespace engine {
 
 /// The shortest text of a 32-bit float with at most 7 significant digits and no trailing zeros
-/// ("1.5", "100", "0.3333333").
+/// ("1.5", "100", "0.3333333"). Below 1E-04 or from 1E+07 up it uses an exponent ("1E-05",
+/// "1.234568E+08"); zero (also negative zero) is "0".
 std::string FormatGeneral(float value);
 std::string FormatGeneral(double value);
 
@@ -30,14 +31,23 @@ using FormatArg = std::variant<std::int64_t, double, std::string>;
 std::string CompositeFormat(std::string_view format, std::span<const FormatArg> args);
 
 namespace detail {
-inline FormatArg ToFormatArg(std::string_view s) { return std::string(s); }
-inline FormatArg ToFormatArg(const std::string& s) { return s; }
-inline FormatArg ToFormatArg(const char* s) { return std::string(s); }
-inline FormatArg ToFormatArg(float v) { return static_cast<double>(v); }
-inline FormatArg ToFormatArg(double v) { return v; }
+inline FormatArg ToFormatArg(std::string_view s) {
+    return std::string(s);
+}
+inline FormatArg ToFormatArg(const std::string& s) {
+    return s;
+}
+inline FormatArg ToFormatArg(const char* s) {
+    return std::string(s);
+}
+inline FormatArg ToFormatArg(float v) {
+    return static_cast<double>(v);
+}
+inline FormatArg ToFormatArg(double v) {
+    return v;
+}
 template <typename T>
-    requires std::is_integral_v<T>
-FormatArg ToFormatArg(T v) {
+requires std::is_integral_v<T> FormatArg ToFormatArg(T v) {
     return static_cast<std::int64_t>(v);
 }
 }  // namespace detail

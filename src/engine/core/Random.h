@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) { Seed(seed); }
 
     void Seed(std::uint64_t seed);
@@ -19,7 +19,14 @@ public:
     /// Float in [0, 1], both ends included.
     float Value();
 
-private:
+    /// The float in [0, 1] that a raw draw maps to: its top 24 bits over 2^24 - 1 steps, so
+    /// the lowest draw gives exactly 0 and the highest exactly 1.
+    static float UnitFromDraw(std::uint64_t draw);
+    /// The float in [minInclusive, maxInclusive] that a raw draw maps to; both ends are reachable
+    /// and the result never leaves the range (also when max < min).
+    static float RangeFromDraw(std::uint64_t draw, float minInclusive, float maxInclusive);
+
+  private:
     std::uint64_t state[4];
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <cassert>
+#include <random>
 
 namespace engine {
 namespace {
@@ -33,10 +34,23 @@ World::~World() {
     scenes->UnloadAll();
     singletons.Clear();
     scenes.reset();
-    if (gCurrent == this) gCurrent = previous;
+    // Worlds need not die in the order they were built (`world = std::make_unique<World>(...)`
+    // builds the new one first): unlink this one wherever it sits in the chain.
+    if (gCurrent == this) {
+        gCurrent = previous;
+    } else {
+        for (World* w = gCurrent; w != nullptr; w = w->previous) {
+            if (w->previous == this) {
+                w->previous = previous;
+                break;
+            }
+        }
+    }
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 World& World::Get() {
     assert(gCurrent != nullptr && "no World exists");
@@ -48,8 +62,13 @@ const std::string& World::DeviceId() {
         if (!config.deviceIdOverride.empty()) {
             deviceId = config.deviceIdOverride;
         } else {
-            deviceId = ResolveDeviceId(*prefs, random,
-                                       config.machineIdFiles.empty() ? DefaultMachineIdFiles() : config.machineIdFiles);
+            // The fallback id must differ between devices that share a seed, and drawing it must
+            // not shift the seeded sequence of the run: it gets its own unpredictable source.
+            std::random_device entropy;
+            Random idSource((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy());
+            deviceId = ResolveDeviceId(
+                *prefs, idSource,
+                config.machineIdFiles.empty() ? DefaultMachineIdFiles() : config.machineIdFiles);
         }
     }
     return deviceId;

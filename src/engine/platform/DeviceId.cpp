@@ -20,6 +20,14 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+bool IsDeviceIdText(const std::string& id) {
+    if (id.size() != 32) return false;
+    for (char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
 std::string AppSpecificHash(const std::string& machineId) {
     const std::string input = "dinoisle-device:" + machineId;
     sha256_ctx ctx;
@@ -28,7 +36,8 @@ std::string AppSpecificHash(const std::string& machineId) {
     uint8_t digest[SHA256_DIGEST_SIZE];
     sha256_digest(&ctx, sizeof digest, digest);
     std::string hex;
-    for (int i = 0; i < 16; ++i) hex += fmt::format("{:02x}", digest[i]);
+    for (int i = 0; i < 16; ++i)
+        hex += fmt::format("{:02x}", digest[i]);
     return hex;
 }
 
@@ -38,7 +47,8 @@ std::vector<std::filesystem::path> DefaultMachineIdFiles() {
     return {"/etc/machine-id", "/var/lib/dbus/machine-id"};
 }
 
-std::string ResolveDeviceId(Prefs& prefs, Random& random, const std::vector<std::filesystem::path>& machineIdFiles) {
+std::string ResolveDeviceId(Prefs& prefs, Random& random,
+                            const std::vector<std::filesystem::path>& machineIdFiles) {
     for (const auto& file : machineIdFiles) {
         auto text = ReadFileText(file);
         if (!text) continue;
@@ -46,9 +56,10 @@ std::string ResolveDeviceId(Prefs& prefs, Random& random, const std::vector<std:
         if (!id.empty()) return AppSpecificHash(id);
     }
     std::string kept = prefs.GetString(kPrefsKey);
-    if (kept.size() == 32) return kept;
+    if (IsDeviceIdText(kept)) return kept;
     std::string id;
-    for (int i = 0; i < 4; ++i) id += fmt::format("{:08x}", static_cast<uint32_t>(random.NextU64()));
+    for (int i = 0; i < 4; ++i)
+        id += fmt::format("{:08x}", static_cast<uint32_t>(random.NextU64()));
     prefs.SetString(kPrefsKey, id);
     return id;
 }

@@ -11,8 +11,10 @@ namespace engine {
 class Prefs;
 class Random;
 
-/// machineIdFiles are tried in order; the first non-empty one wins.
-std::string ResolveDeviceId(Prefs& prefs, Random& random, const std::vector<std::filesystem::path>& machineIdFiles);
+/// machineIdFiles are tried in order; the first non-empty one wins. Without one, the id kept in
+/// prefs under "DeviceId" is used, or a new one drawn from random and kept there.
+std::string ResolveDeviceId(Prefs& prefs, Random& random,
+                            const std::vector<std::filesystem::path>& machineIdFiles);
 
 /// The default machine id locations of Linux.
 std::vector<std::filesystem::path> DefaultMachineIdFiles();

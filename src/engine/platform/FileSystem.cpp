@@ -14,6 +14,12 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadFileText(const fs::path& file, std::string* error) {
+    // A folder opens fine and reads as an empty file: refuse it up front.
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        if (error) *error = "is a directory";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = std::string("cannot open: ") + std::strerror(errno);
@@ -29,8 +35,10 @@ std::optional<std::string> ReadFileText(const fs::path& file, std::string* error
 }
 
 bool WriteFileAtomic(const fs::path& file, std::string_view content, std::string* error, bool privateFile) {
+    // errno of the failed call, taken before the clean-up calls can overwrite it.
+    int failure = 0;
     auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
+        if (error) *error = what + ": " + std::strerror(failure);
         return false;
     };
     std::error_code ec;
@@ -38,6 +46,7 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::string
 
     std::string tmpl = (file.parent_path() / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
+    failure = errno;
     if (fd < 0) return fail("cannot create a temporary file beside " + file.string());
     ::fchmod(fd, privateFile ? 0600 : 0644);
     const char* data = content.data();
@@ -46,6 +55,7 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::string
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            failure = errno;
             ::close(fd);
             ::unlink(tmpl.c_str());
             return fail("cannot write " + file.string());
@@ -53,13 +63,28 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::string
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
+        failure = errno;
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        return fail("cannot flush " + file.string());
+    }
+    if (::close(fd) != 0) {
+        failure = errno;
         ::unlink(tmpl.c_str());
         return fail("cannot flush " + file.string());
     }
     if (::rename(tmpl.c_str(), file.c_str()) != 0) {
+        failure = errno;
         ::unlink(tmpl.c_str());
         return fail("cannot replace " + file.string());
+    }
+    // Make the rename itself durable; a failure here still leaves a whole file, old or new.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return true;
 }

@@ -8,19 +8,26 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
     if (owner == nullptr || !owner->ActiveInHierarchy()) return;
-    if (enabled) OnEnable();
-    else OnDisable();
+    if (enabled)
+        OnEnable();
+    else
+        OnDisable();
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner != nullptr && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner != nullptr && owner->ActiveInHierarchy();
+}
 
-GameObject::GameObject(std::string name, Scene* scene) : name(std::move(name)), scene(scene), transform(*this) {}
+GameObject::GameObject(std::string name, Scene* scene)
+    : name(std::move(name)), scene(scene), transform(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -46,13 +53,24 @@ void GameObject::SetActive(bool value) {
 void GameObject::PropagateActive(bool wasActive) {
     const bool nowActive = ActiveInHierarchy();
     if (wasActive == nowActive) return;
-    for (auto& c : components) {
+    // A hook may add components (AddComponent enables those itself) or move children, so walk
+    // by index over what was there when the change began, never with iterators.
+    const std::size_t componentCount = components.size();
+    for (std::size_t i = 0; i < componentCount && i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (!c->enabled) continue;
-        if (nowActive) c->OnEnable();
-        else c->OnDisable();
+        if (nowActive)
+            c->OnEnable();
+        else
+            c->OnDisable();
     }
-    for (auto& child : children) {
-        if (!child->activeSelf) continue;  // its subtree stays inactive either way
+    std::vector<GameObject*> snapshot;
+    snapshot.reserve(children.size());
+    for (auto& child : children)
+        snapshot.push_back(child.get());
+    for (GameObject* child : snapshot) {
+        if (child->parent != this) continue;  // moved away by a hook
+        if (!child->activeSelf) continue;     // its subtree stays inactive either way
         child->PropagateActive(wasActive);
     }
 }
@@ -96,7 +114,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::SetSceneRecursive(Scene* newScene) {
     scene = newScene;
-    for (auto& child : children) child->SetSceneRecursive(newScene);
+    for (auto& child : children)
+        child->SetSceneRecursive(newScene);
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -109,6 +128,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     }
     const glm::vec3 worldPos = transform.Position();
     const glm::quat worldRot = transform.Rotation();
+    const glm::vec3 worldScale = transform.LossyScale();
     const bool wasActive = ActiveInHierarchy();
     auto owned = DetachFromParent();
     if (newParent == nullptr) {
@@ -121,6 +141,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
+        // Keep the world size too; an axis the new parent squashes to zero keeps its local scale.
+        const glm::vec3 parentScale = parent ? parent->transform.LossyScale() : glm::vec3(1.0f);
+        glm::vec3 local = transform.LocalScale();
+        for (int axis = 0; axis < 3; ++axis) {
+            if (parentScale[axis] != 0.0f) local[axis] = worldScale[axis] / parentScale[axis];
+        }
+        transform.SetLocalScale(local);
     }
     PropagateActive(wasActive);
 }
@@ -155,10 +182,21 @@ GameObject* GameObject::FindInSubtree(std::string_view objectName) {
     return nullptr;
 }
 
+bool GameObject::IsDestroyPendingInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent) {
+        if (o->destroyPending) return true;
+    }
+    return false;
+}
+
 void GameObject::CallDestroyHooks() {
-    for (auto& child : children) child->CallDestroyHooks();
+    // By index: a hook may create children or add components on its way out.
+    for (std::size_t i = 0; i < children.size(); ++i)
+        children[i]->CallDestroyHooks();
     const bool active = ActiveInHierarchy();
-    for (auto& c : components) {
+    const std::size_t componentCount = components.size();
+    for (std::size_t i = 0; i < componentCount; ++i) {
+        Component* c = components[i].get();
         if (active && c->enabled) c->OnDisable();
         c->OnDestroy();
     }

@@ -17,7 +17,7 @@ namespace engine {
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(std::string name, Scene* scene);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -80,6 +80,17 @@ public:
         return nullptr;
     }
 
+    /// Every T of this subtree, depth first; inactive objects only when includeInactive.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (const auto& c : components) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (const auto& child : children)
+            child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+
     template <typename T>
     T* GetComponentInParent() {
         for (GameObject* o = this; o != nullptr; o = o->parent) {
@@ -93,10 +104,12 @@ public:
 
     Scene* GetScene() const { return scene; }
     bool IsDestroyPending() const { return destroyPending; }
+    /// This object or one of its ancestors is marked for destruction at the end of the frame.
+    bool IsDestroyPendingInHierarchy() const;
     /// Shared with weak references; expires when the object is really gone.
     std::weak_ptr<void> AliveToken() const { return aliveToken; }
 
-private:
+  private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
@@ -123,7 +136,7 @@ private:
 /// A reference to a GameObject or component that reads as null once the object is destroyed.
 template <typename T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
     WeakRef(T* target) { Reset(target); }
 
@@ -141,7 +154,7 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }
 
-private:
+  private:
     T* ptr = nullptr;
     std::weak_ptr<void> token;
 };

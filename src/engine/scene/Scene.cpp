@@ -7,7 +7,9 @@ namespace engine {
 
 Scene::Scene(std::string name, SceneManager* manager) : name(std::move(name)), manager(manager) {}
 
-Scene::~Scene() { DestroyAllNow(); }
+Scene::~Scene() {
+    DestroyAllNow();
+}
 
 GameObject* Scene::CreateGameObject(std::string objectName, GameObject* parent) {
     auto owned = std::make_unique<GameObject>(std::move(objectName), parent ? parent->scene : this);
@@ -62,7 +64,9 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
 }
 
 void Scene::DestroyAllNow() {
-    for (auto& root : roots) root->CallDestroyHooks();
+    // By index: a hook may create objects, which go down with the rest.
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        roots[i]->CallDestroyHooks();
     roots.clear();
     pendingDestroy.clear();
     pendingTokens.clear();
@@ -109,7 +113,8 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (const auto& root : roots) CollectTagged(root.get(), tag, out, false);
+    for (const auto& root : roots)
+        CollectTagged(root.get(), tag, out, false);
     return out;
 }
 

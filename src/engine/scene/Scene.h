@@ -13,7 +13,7 @@ namespace engine {
 class SceneManager;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, SceneManager* manager);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -44,8 +44,16 @@ public:
         }
         return nullptr;
     }
+    /// Every T in the scene, depth first in root order.
+    template <typename T>
+    std::vector<T*> FindComponents(bool includeInactive = true) const {
+        std::vector<T*> out;
+        for (const auto& root : roots)
+            root->template GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
 
-private:
+  private:
     friend class GameObject;
     friend class SceneManager;
 

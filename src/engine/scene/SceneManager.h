@@ -14,7 +14,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     SceneManager();
@@ -45,6 +45,20 @@ public:
         if (persistent) return persistent->template FindComponent<T>(includeInactive);
         return nullptr;
     }
+    /// Every T in the loaded scenes, then in the kept objects.
+    template <typename T>
+    std::vector<T*> FindComponents(bool includeInactive = true) const {
+        std::vector<T*> out;
+        for (const auto& scene : scenes) {
+            for (T* t : scene->template FindComponents<T>(includeInactive))
+                out.push_back(t);
+        }
+        if (persistent) {
+            for (T* t : persistent->template FindComponents<T>(includeInactive))
+                out.push_back(t);
+        }
+        return out;
+    }
 
     /// Calls Start on components added since the last call (once each, if active and enabled).
     void RunPendingStarts();
@@ -53,7 +67,7 @@ public:
     /// Destroys every scene at once (World shutdown).
     void UnloadAll();
 
-private:
+  private:
     friend class GameObject;
     void QueueStart(Component* component);
     Scene& Persistent();

@@ -37,6 +37,11 @@ glm::quat Transform::Rotation() const {
     return parent->Rotation() * localRotation;
 }
 
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = ParentTransform(owner);
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
+
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = ParentTransform(owner);
     localPosition = parent ? parent->InverseTransformPoint(world) : world;
@@ -47,9 +52,15 @@ void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);

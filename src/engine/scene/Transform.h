@@ -12,7 +12,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner(owner) {}
 
     const glm::vec3& LocalPosition() const { return localPosition; }
@@ -26,6 +26,9 @@ public:
     glm::quat Rotation() const;
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    /// World scale: the local scales multiplied up the parent chain (exact while rotations keep
+    /// the axes of parent and child aligned, an approximation otherwise).
+    glm::vec3 LossyScale() const;
 
     glm::vec3 EulerAngles() const { return QuaternionToEuler(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuaternion(degrees)); }
@@ -50,7 +53,7 @@ public:
     /// Each angle in [0, 360).
     static glm::vec3 QuaternionToEuler(const glm::quat& q);
 
-private:
+  private:
     GameObject& owner;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};

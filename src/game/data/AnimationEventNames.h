@@ -12,9 +12,9 @@ inline constexpr std::array<std::string_view, 3> kCreatureClipEvents = {"AttackS
 
 /// Handled on the player's body only. The capital K of the skill-2 names is what clips key.
 inline constexpr std::array<std::string_view, 18> kPlayerClipEvents = {
-    "AttackStart", "Attack",       "AttackEnd",   "EatStart",    "Eat",          "EatEnd",
-    "YellStart",   "Yell",         "YellEnd",     "DrinkStart",  "Drink",        "DrinkEnd",
-    "Skill1Start", "Skill1Effect", "Skill1End",   "SKill2Start", "SKill2Effect", "SKill2End",
+    "AttackStart", "Attack",       "AttackEnd", "EatStart",    "Eat",          "EatEnd",
+    "YellStart",   "Yell",         "YellEnd",   "DrinkStart",  "Drink",        "DrinkEnd",
+    "Skill1Start", "Skill1Effect", "Skill1End", "SKill2Start", "SKill2Effect", "SKill2End",
 };
 
 /// The model whose body is the player's (companions share it).

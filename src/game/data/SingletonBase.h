@@ -16,7 +16,7 @@ namespace game {
 /// parameterless constructor; the first Instance() constructs it (a table's constructor loads it).
 template <typename T>
 class SingletonBase {
-public:
+  public:
     static T& Instance() { return engine::World::Get().Singletons().template GetOrCreate<T>(); }
     /// Whether the instance exists already (does not create it).
     static bool HasInstance() {
@@ -28,16 +28,24 @@ public:
 };
 
 /// Single instance of a scene manager component. Instance() returns the stored one while its
-/// object lives; else the first T found in the loaded scenes; else a new object named
-/// "(Singleton)" + type name carrying a new T.
+/// object lives; else the first T found in the loaded scenes (kept objects included); else a
+/// new object named "(Singleton)" + type name carrying a new T. A T whose object is marked for
+/// destruction counts as gone already.
 template <typename T>
 class MonoSingletonBase : public engine::Component {
-public:
+  public:
     static T& Instance() {
         engine::World& world = engine::World::Get();
         Slot& slot = world.Singletons().template GetOrCreateKeyed<Slot>(SlotKey());
-        if (T* live = slot.ref.Get(); live != nullptr && !live->Owner().IsDestroyPending()) return *live;
-        T* found = world.Scenes().template FindComponent<T>();
+        if (T* live = slot.ref.Get(); live != nullptr && !IsLeaving(*live)) return *live;
+        // One on its way out (itself or an ancestor marked for destruction) is not handed out.
+        T* found = nullptr;
+        for (T* candidate : world.Scenes().template FindComponents<T>()) {
+            if (!IsLeaving(*candidate)) {
+                found = candidate;
+                break;
+            }
+        }
         if (found == nullptr) {
             engine::GameObject* object = world.Scenes().ActiveScene().CreateGameObject(
                 "(Singleton)" + std::string(engine::TypeNameOf<T>()));
@@ -50,16 +58,17 @@ public:
         engine::World* world = engine::World::Current();
         if (world == nullptr) return false;
         Slot* slot = world->Singletons().template FindKeyed<Slot>(SlotKey());
-        return slot != nullptr && slot->ref.Get() != nullptr;
+        return slot != nullptr && slot->ref.Get() != nullptr && !IsLeaving(*slot->ref.Get());
     }
 
     virtual void Init() = 0;
 
-private:
+  private:
     struct Slot {
         engine::WeakRef<T> ref;
     };
     static std::string SlotKey() { return "(Singleton)" + std::string(engine::TypeNameOf<T>()); }
+    static bool IsLeaving(const T& t) { return t.Owner().IsDestroyPendingInHierarchy(); }
 };
 
 }  // namespace game
