@@ -1,0 +1,378 @@
+// IJsonData<T>: base of the game's JSON documents. A document is either read-only game data from
+// the built-in resources ("Data/JSON/" + name), or a player document whose built-in default is
+// copied once into the writable directory and from then on read from and saved to that copy,
+// optionally DES-encrypted with the per-device key. Saves are atomic and end with one line feed.
+//
+// Also here: JsonFieldReader, which reads a record's fields with defaults (an absent key keeps
+// the default, a value of the wrong type keeps it too, with a warning naming the key), and the
+// small helpers the documents share for writing numbers and announcing changes.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "game/data/DesCode.h"
+#include "game/data/FileTool.h"
+#include "game/data/GameEnums.h"
+#include "game/data/SingletonBase.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+template <typename T>
+class IJsonData : public SingletonBase<T> {
+  public:
+    /// Folder of the built-in documents inside the resources.
+    static constexpr std::string_view path = "Data/JSON/";
+
+    std::string DataFileName;
+    /// True: the document has its own copy in the writable directory and can be saved.
+    bool IsCreateAnotherData = false;
+    /// True: that copy is stored encrypted.
+    bool IsEncryptData = false;
+    /// The plain JSON text last loaded.
+    std::string jsonStr;
+    /// Whether the last InitData read the copy in the writable directory (not the built-in default).
+    bool loadedFromCopy = false;
+
+    /// Records the settings and returns the plain text of the document: the copy when it exists
+    /// (player documents), else the built-in default (written as the new copy for player
+    /// documents). "" when there is no built-in default; nothing when the copy exists but cannot
+    /// be read or decrypted.
+    std::optional<std::string> InitData(std::string fileName, bool isCreateAnotherData = false,
+                                        bool isEncryptData = false) {
+        DataFileName = std::move(fileName);
+        IsCreateAnotherData = isCreateAnotherData;
+        IsEncryptData = isEncryptData;
+        loadedFromCopy = false;
+        if (IsCreateAnotherData && FileTool::IsFileExists(DataFileName)) {
+            loadedFromCopy = true;
+            auto text = FileTool::ReadAllFile(DataFileName);
+            if (text && IsEncryptData) {
+                text = DesCode::DecryptDES(*text, DesCode::PassWord());
+                if (!text)
+                    engine::Log::WarningF("DOC: [{}] the saved copy cannot be decrypted", DataFileName);
+            }
+            jsonStr = text.value_or(std::string());
+            return text;
+        }
+        auto asset = engine::World::Get().GetResources().LoadText(std::string(path) + DataFileName);
+        if (!asset) return std::string();
+        jsonStr = std::move(asset->text);
+        if (IsCreateAnotherData) WriteCopy(jsonStr);
+        return jsonStr;
+    }
+
+    /// Makes json the document, kept in the writable directory, and writes it at once.
+    /// Returns whether the write succeeded.
+    bool InitData(std::string fileName, std::string json, bool isEncryptData = false) {
+        DataFileName = std::move(fileName);
+        IsCreateAnotherData = true;
+        IsEncryptData = isEncryptData;
+        loadedFromCopy = false;
+        jsonStr = std::move(json);
+        return WriteCopy(jsonStr);
+    }
+    // Without it a string literal would pick the bool form above.
+    bool InitData(std::string fileName, const char* json, bool isEncryptData = false) {
+        return InitData(std::move(fileName), std::string(json), isEncryptData);
+    }
+
+    /// Rewrites the copy with the given text (encrypted if the document is); does nothing for a
+    /// read-only document. Returns false when the text could not be written.
+    virtual bool SaveData(const std::string& text) {
+        if (!IsCreateAnotherData) return true;
+        return WriteCopy(text);
+    }
+
+  protected:
+    bool WriteCopy(std::string_view plain) {
+        std::string text;
+        if (IsEncryptData) {
+            auto cipher = DesCode::EncryptDES(plain, DesCode::PassWord());
+            if (!cipher) {
+                // Keep the previous copy rather than replace it by something unreadable.
+                engine::Log::ErrorF("DOC: [{}] cannot be encrypted; the saved copy is left as it was",
+                                    DataFileName);
+                return false;
+            }
+            text = std::move(*cipher);
+        } else {
+            text = plain;
+        }
+        // The file ends with exactly one line feed whatever the text ended with.
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return FileTool::createORwriteFile(DataFileName, text);
+    }
+};
+
+/// Reads the fields of one JSON object into a record. A key absent from the object keeps the
+/// field's default; a value of the wrong type keeps it too, with a warning naming the document
+/// and the key. A record type R reads itself with `void Read(JsonFieldReader&)`.
+class JsonFieldReader {
+  public:
+    /// document names the file in warnings; where is the key path of the object ("" for the root).
+    JsonFieldReader(std::string_view documentName, const nlohmann::json& json, std::string where = {})
+        : document(documentName),
+          object(json),
+          prefix(std::move(where)),
+          warnings(std::make_shared<int>(0)) {}
+
+    void Read(std::string_view key, std::int32_t& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (auto n = AsInt32(*value))
+            field = *n;
+        else
+            WrongType(key, "a 32-bit integer", *value);
+    }
+    void Read(std::string_view key, float& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_number())
+            field = value->get<float>();
+        else
+            WrongType(key, "a number", *value);
+    }
+    void Read(std::string_view key, bool& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_boolean())
+            field = value->get<bool>();
+        else
+            WrongType(key, "true or false", *value);
+    }
+    void Read(std::string_view key, std::string& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_string())
+            field = value->get<std::string>();
+        else
+            WrongType(key, "a text", *value);
+    }
+    void Read(std::string_view key, std::optional<std::string>& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_null())
+            field.reset();
+        else if (value->is_string())
+            field = value->get<std::string>();
+        else
+            WrongType(key, "a text or null", *value);
+    }
+    void Read(std::string_view key, std::vector<std::int32_t>& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (auto list = AsIntList(*value))
+            field = std::move(*list);
+        else
+            WrongType(key, "a list of 32-bit integers", *value);
+    }
+    void Read(std::string_view key, std::optional<std::vector<std::int32_t>>& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_null())
+            field.reset();
+        else if (auto list = AsIntList(*value))
+            field = std::move(*list);
+        else
+            WrongType(key, "a list of 32-bit integers or null", *value);
+    }
+    /// An enumeration is stored as the number of one of its values.
+    template <typename E>
+    requires std::is_enum_v<E>
+    void Read(std::string_view key, E& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        auto n = AsInt32(*value);
+        if (n && EnumIsDefined<E>(*n))
+            field = static_cast<E>(*n);
+        else
+            WrongType(key, fmt::format("the number of a {} value", EnumNames<E>::kEnumName), *value);
+    }
+
+    template <typename R>
+    void ReadRecord(std::string_view key, R& record) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_object())
+            ReadInto(key, *value, record);
+        else
+            WrongType(key, "an object", *value);
+    }
+    /// null empties the record; an object fills a fresh record from its construction defaults.
+    template <typename R>
+    void ReadRecord(std::string_view key, std::optional<R>& record) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (value->is_null()) {
+            record.reset();
+        } else if (value->is_object()) {
+            R fresh;
+            ReadInto(key, *value, fresh);
+            record = std::move(fresh);
+        } else {
+            WrongType(key, "an object or null", *value);
+        }
+    }
+    /// A fixed number of slots, each an object or null (an empty slot).
+    template <typename R, std::size_t N>
+    void ReadRecordArray(std::string_view key, std::array<std::optional<R>, N>& slots) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (!value->is_array()) {
+            WrongType(key, fmt::format("a list of {} objects or nulls", N), *value);
+            return;
+        }
+        if (value->size() != N) {
+            Warn(fmt::format(
+                "key \"{}\" has {} entries instead of {}; missing slots are empty, extra ones ignored",
+                Path(key), value->size(), N));
+        }
+        std::array<std::optional<R>, N> read{};
+        for (std::size_t i = 0; i < N && i < value->size(); ++i) {
+            const nlohmann::json& entry = (*value)[i];
+            const std::string slotKey = fmt::format("{}[{}]", key, i);
+            if (entry.is_null()) continue;
+            if (!entry.is_object()) {
+                WrongType(slotKey, "an object or null", entry);
+                read[i] = slots[i];
+                continue;
+            }
+            R fresh;
+            ReadInto(slotKey, entry, fresh);
+            read[i] = std::move(fresh);
+        }
+        slots = std::move(read);
+    }
+
+    /// Warns about every key of the object that no Read asked for (a typo in a document).
+    void WarnUnknownKeys() {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            bool isKnown = false;
+            for (const std::string& k : known)
+                isKnown = isKnown || k == it.key();
+            if (!isKnown) Warn(fmt::format("unknown key \"{}\" ignored", Path(it.key())));
+        }
+    }
+
+    /// Number of warnings this reader and the readers of its sub-records gave.
+    int Warnings() const { return *warnings; }
+
+    static std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
+        constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+        if (value.is_number_unsigned()) {
+            const auto n = value.get<std::uint64_t>();
+            if (n <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(n);
+        } else if (value.is_number_integer()) {
+            const auto n = value.get<std::int64_t>();
+            if (n >= kMin && n <= kMax) return static_cast<std::int32_t>(n);
+        } else if (value.is_number_float()) {
+            // 3.0 is an integer written by a tool that knows only doubles.
+            const double d = value.get<double>();
+            if (std::isfinite(d) && d == std::floor(d) && d >= kMin && d <= kMax)
+                return static_cast<std::int32_t>(d);
+        }
+        return std::nullopt;
+    }
+
+  private:
+    template <typename R>
+    void ReadInto(std::string_view key, const nlohmann::json& value, R& record) {
+        JsonFieldReader child(document, value, Path(key));
+        child.warnings = warnings;
+        record.Read(child);
+        child.WarnUnknownKeys();
+    }
+
+    const nlohmann::json* Find(std::string_view key) {
+        known.emplace_back(key);
+        auto it = object.find(std::string(key));
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    static std::optional<std::vector<std::int32_t>> AsIntList(const nlohmann::json& value) {
+        if (!value.is_array()) return std::nullopt;
+        std::vector<std::int32_t> list;
+        list.reserve(value.size());
+        for (const nlohmann::json& entry : value) {
+            auto n = AsInt32(entry);
+            if (!n) return std::nullopt;
+            list.push_back(*n);
+        }
+        return list;
+    }
+
+    std::string Path(std::string_view key) const {
+        return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
+    }
+
+    void WrongType(std::string_view key, std::string_view expected, const nlohmann::json& value) {
+        std::string shown = value.dump();
+        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+        Warn(fmt::format("key \"{}\" should be {}, found {}; the default is kept", Path(key), expected,
+                         shown));
+    }
+
+    void Warn(const std::string& text) {
+        ++*warnings;
+        engine::Log::WarningF("DOC: [{}] {}", document, text);
+    }
+
+    std::string document;
+    const nlohmann::json& object;
+    std::string prefix;
+    std::vector<std::string> known;
+    std::shared_ptr<int> warnings;
+};
+
+/// A float as a JSON number with the shortest digits that read back as the same float
+/// (0.1f is written 0.1, not 0.10000000149011612).
+inline nlohmann::ordered_json JsonFloat(float value) {
+    if (!std::isfinite(value)) return 0.0;
+    const std::string digits = fmt::format("{}", value);
+    double wide = 0.0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), wide);
+    return wide;
+}
+
+/// A text that may be null.
+inline nlohmann::ordered_json JsonText(const std::optional<std::string>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+/// Calls an event's subscribers; a subscriber that throws is logged as an error (owner and event
+/// name, then the message) and the caller carries on: the value is already stored. Subscribers
+/// after the one that threw are not called for this change.
+template <typename... Params, typename... Args>
+void NotifySubscribers(engine::Event<Params...>& event, std::string_view owner, std::string_view eventName,
+                       Args&&... args) {
+    try {
+        event.Invoke(std::forward<Args>(args)...);
+    } catch (const std::exception& failure) {
+        engine::Log::ErrorF("{}.{}: a subscriber failed: {}", owner, eventName, failure.what());
+    } catch (...) {
+        engine::Log::ErrorF("{}.{}: a subscriber failed with an unknown error", owner, eventName);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "game/data/SettingData.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kOwner = "SettingData";
+
+template <typename E>
+std::int32_t Number(E value) {
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void SettingDataParam::Read(JsonFieldReader& r) {
+    r.Read("musicVol", musicVol);
+    r.Read("soundVol", soundVol);
+    r.Read("detectQualityLevel", detectQualityLevel);
+    r.Read("forceSetQualityLevel", forceSetQualityLevel);
+    r.Read("cameraVisual", cameraVisual);
+}
+
+nlohmann::ordered_json SettingDataParam::ToJson() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["musicVol"] = JsonFloat(musicVol);
+    j["soundVol"] = JsonFloat(soundVol);
+    j["detectQualityLevel"] = Number(detectQualityLevel);
+    j["forceSetQualityLevel"] = Number(forceSetQualityLevel);
+    j["cameraVisual"] = Number(cameraVisual);
+    return j;
+}
+
+SettingData::SettingData() {
+    Load();
+}
+
+void SettingData::Load() {
+    const std::string fileName(kFileName);
+    if (!FileTool::IsFileExists(fileName)) {
+        UseDefaults();
+        return;
+    }
+    std::optional<std::string> text =
+        InitData(fileName, /*isCreateAnotherData=*/true, /*isEncryptData=*/false);
+    std::string why;
+    if (!text) {
+        why = "it cannot be read or decrypted";
+    } else if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
+        why = "the file is empty";
+    } else {
+        try {
+            const nlohmann::json json = nlohmann::json::parse(*text);
+            if (json.is_object()) {
+                SettingDataParam fresh;
+                JsonFieldReader reader(kOwner, json);
+                fresh.Read(reader);
+                reader.WarnUnknownKeys();
+                settingData = fresh;
+                return;
+            }
+            why = "the document is not a JSON object";
+        } catch (const nlohmann::json::exception& failure) {
+            why = failure.what();
+        }
+    }
+    const std::filesystem::path file = FileTool::RootPath() + fileName;
+    auto aside = engine::MoveAside(file);
+    if (!aside) {
+        engine::Log::ErrorF(
+            "DOC: [{}] {}: {}, and it cannot be renamed aside; using the defaults without touching it",
+            kOwner, file.string(), why);
+        settingData = SettingDataParam{};
+        return;
+    }
+    engine::Log::WarningF("DOC: [{}] {} does not parse ({}); kept it as {} and started from the defaults",
+                          kOwner, file.string(), why, aside->filename().string());
+    UseDefaults();
+}
+
+void SettingData::UseDefaults() {
+    settingData = SettingDataParam{};
+    InitData(std::string(kFileName), ToJsonText(), /*isEncryptData=*/false);
+}
+
+std::string SettingData::ToJsonText() const {
+    return settingData.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool SettingData::SaveData() {
+    return SaveData(ToJsonText());
+}
+
+void SettingData::SetPlayerSettingQualityLevel(DevicesQualityLevel level) {
+    settingData.forceSetQualityLevel = level;
+    NotifySubscribers(QualityOnChange, kOwner, "QualityOnChange", level);
+}
+
+void SettingData::SetDetectQualityLevel(DevicesQualityLevel level) {
+    if (settingData.detectQualityLevel == DevicesQualityLevel::UnKnow) SetPlayerSettingQualityLevel(level);
+    settingData.detectQualityLevel = level;
+}
+
+}  // namespace game
