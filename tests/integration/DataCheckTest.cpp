@@ -56,6 +56,8 @@ struct BrokenCase {
     const char* expected;  // regular expression one output line must match
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 class DataCheckBroken : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(DataCheckBroken, ReportsThePlaceAndFails) {
