@@ -1,5 +1,7 @@
 // The game's shared enumerations, with their names for tables, documents and config assets.
 // Stored values are the integers given here; never renumber them (saves hold the numbers).
+// Each enumeration is written once, as a list of (name, value) pairs, from which both the
+// enumeration and its name table are made.
 #pragma once
 
 #include <cstdint>
@@ -11,170 +13,106 @@
 
 namespace game {
 
-enum class GameState : std::int32_t { UnStart = 0, Live = 1, End = 2, Pause = 3 };
-enum class GiftType : std::int32_t { RebornGift = 1, RecoverGift = 2, PropertyGift = 3, CoinGift = 4 };
-enum class EnvironmentState : std::int32_t { Day = 0, Night = 1, DayToNight = 2, NightToDay = 3 };
-enum class MissionType : std::int32_t { Kill = 0, Eat = 1 };
-enum class MissionFinishState : std::int32_t { UnFinish = 0, Finish = 1 };
-enum class CostType : std::int32_t { Coin = 0, Jewel = 1 };
-enum class PropertyType : std::int32_t { Hp = 1, Atk = 2, Energy = 3 };
-enum class PropertyInfoType : std::int32_t { Hp = 1, Energy = 2, Hunger = 3, Thirsty = 4, Atk = 5 };
-enum class EnemyAnimalType : std::int32_t { Neutral = 0, Aggressive = 1, Escape = 2, Friend = 3 };
-enum class LanguageType : std::int32_t { CN = 0, EN = 1 };
-enum class PayType : std::int32_t {
-    ZhiZunYueKa = 1,
-    ZhongJiYouHui = 2,
-    A2JiJia = 3,
-    B2JiJia = 4,
-    C2JiJia = 5,
-    Jewel_1210 = 6,
-    Jewel_99 = 7,
-    Coin_398570 = 8,
-    Coin_223150 = 9,
-    JueXing = 10,
-    ShengJi = 11,
-};
-enum class MapIconType : std::int32_t {
-    self = 0,
-    wugui_yellow = 1,
-    wugui_green = 2,
-    shicaolong = 3,
-    juxi = 4,
-    meihelong = 5,
-    eyu = 6,
-    jianlong = 7,
-    xunmenglong = 8,
-    jialong = 9,
-    niulong = 10,
-    sanjiaolong = 11,
-    leilong = 12,
-    jilong = 13,
-    bawanglong = 14,
-    Mark = 15,
-    LastDead = 16,
-    Mission = 17,
-};
-enum class ShowType : std::int32_t { None = 0, Clone = 1, Mask = 2 };
-enum class MaskType : std::int32_t { None = 0, Circle = 1, Rect = 2 };
-enum class DialogDir : std::int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3, Mid = 4 };
-enum class RoleDir : std::int32_t { Left = 0, Right = 1, None = 2 };
-enum class ClickType : std::int32_t { FullScreen = 0, Button = 1 };
-enum class DevicesQualityLevel : std::int32_t { Low = 0, Mid = 1, High = 2, UnKnow = 3 };
-enum class CameraVisual : std::int32_t { Free = 0, Lock = 1 };
-enum class PanelType : std::int32_t {
-    MainUIPanel = 0,
-    GameUIPanel = 1,
-    InfoPanel = 2,
-    SettingPanel = 3,
-    PropertyPanel = 4,
-    GameEndPanel = 5,
-    TipsPanel = 6,
-    GuidePanel = 7,
-    RebornPanel = 8,
-    MissionAccomplishPanel = 9,
-    PlayerUpgradeAwardPanel = 10,
-    RebornGiftPanel = 11,
-    RecoverGiftPanel = 12,
-    PropertyGiftPanel = 13,
-    CoinGiftPanel = 14,
-    None = 200,
-};
-enum class PanelLayerType : std::int32_t { Dialog1 = 8, Dialog2 = 10, PopPanel = 13, Guide = 15, None = 16 };
-enum class EnemyDinosaurType : std::int32_t {
-    wugui_yellow = 1,
-    wugui_green = 2,
-    shicaolong = 3,
-    juxi = 4,
-    meihelong = 5,
-    eyu = 6,
-    jianlong = 7,
-    xunmenglong = 8,
-    jialong = 9,
-    niulong = 10,
-    sanjiaolong = 11,
-    leilong = 12,
-    jilong = 13,
-    bawanglong = 14,
-};
-
-/// Name table of an enumeration; specialised for every enumeration above.
+/// Name table of an enumeration; made for every enumeration below.
 template <typename E>
 struct EnumNames;
 
-#define DINO_ENUM_NAMES(E, ...)                                                    \
-    template <>                                                                    \
-    struct EnumNames<E> {                                                          \
-        static constexpr std::pair<E, std::string_view> kValues[] = {__VA_ARGS__}; \
-        static constexpr std::string_view kEnumName = #E;                          \
+#define DINO_ENUM_VALUE(name, value) name = value,
+#define DINO_ENUM_ENTRY(name, value) std::pair<Self, std::string_view>{Self::name, #name},
+#define DINO_ENUM(E, VALUES)                                                   \
+    enum class E : std::int32_t { VALUES(DINO_ENUM_VALUE) };                   \
+    template <>                                                                \
+    struct EnumNames<E> {                                                      \
+        using Self = E;                                                        \
+        static constexpr std::pair<E, std::string_view> kValues[] = {VALUES(DINO_ENUM_ENTRY)}; \
+        static constexpr std::string_view kEnumName = #E;                      \
     };
 
-DINO_ENUM_NAMES(GameState, {GameState::UnStart, "UnStart"}, {GameState::Live, "Live"},
-                {GameState::End, "End"}, {GameState::Pause, "Pause"})
-DINO_ENUM_NAMES(GiftType, {GiftType::RebornGift, "RebornGift"}, {GiftType::RecoverGift, "RecoverGift"},
-                {GiftType::PropertyGift, "PropertyGift"}, {GiftType::CoinGift, "CoinGift"})
-DINO_ENUM_NAMES(EnvironmentState, {EnvironmentState::Day, "Day"}, {EnvironmentState::Night, "Night"},
-                {EnvironmentState::DayToNight, "DayToNight"}, {EnvironmentState::NightToDay, "NightToDay"})
-DINO_ENUM_NAMES(MissionType, {MissionType::Kill, "Kill"}, {MissionType::Eat, "Eat"})
-DINO_ENUM_NAMES(MissionFinishState, {MissionFinishState::UnFinish, "UnFinish"},
-                {MissionFinishState::Finish, "Finish"})
-DINO_ENUM_NAMES(CostType, {CostType::Coin, "Coin"}, {CostType::Jewel, "Jewel"})
-DINO_ENUM_NAMES(PropertyType, {PropertyType::Hp, "Hp"}, {PropertyType::Atk, "Atk"},
-                {PropertyType::Energy, "Energy"})
-DINO_ENUM_NAMES(PropertyInfoType, {PropertyInfoType::Hp, "Hp"}, {PropertyInfoType::Energy, "Energy"},
-                {PropertyInfoType::Hunger, "Hunger"}, {PropertyInfoType::Thirsty, "Thirsty"},
-                {PropertyInfoType::Atk, "Atk"})
-DINO_ENUM_NAMES(EnemyAnimalType, {EnemyAnimalType::Neutral, "Neutral"},
-                {EnemyAnimalType::Aggressive, "Aggressive"}, {EnemyAnimalType::Escape, "Escape"},
-                {EnemyAnimalType::Friend, "Friend"})
-DINO_ENUM_NAMES(LanguageType, {LanguageType::CN, "CN"}, {LanguageType::EN, "EN"})
-DINO_ENUM_NAMES(PayType, {PayType::ZhiZunYueKa, "ZhiZunYueKa"}, {PayType::ZhongJiYouHui, "ZhongJiYouHui"},
-                {PayType::A2JiJia, "A2JiJia"}, {PayType::B2JiJia, "B2JiJia"}, {PayType::C2JiJia, "C2JiJia"},
-                {PayType::Jewel_1210, "Jewel_1210"}, {PayType::Jewel_99, "Jewel_99"},
-                {PayType::Coin_398570, "Coin_398570"}, {PayType::Coin_223150, "Coin_223150"},
-                {PayType::JueXing, "JueXing"}, {PayType::ShengJi, "ShengJi"})
-DINO_ENUM_NAMES(MapIconType, {MapIconType::self, "self"}, {MapIconType::wugui_yellow, "wugui_yellow"},
-                {MapIconType::wugui_green, "wugui_green"}, {MapIconType::shicaolong, "shicaolong"},
-                {MapIconType::juxi, "juxi"}, {MapIconType::meihelong, "meihelong"}, {MapIconType::eyu, "eyu"},
-                {MapIconType::jianlong, "jianlong"}, {MapIconType::xunmenglong, "xunmenglong"},
-                {MapIconType::jialong, "jialong"}, {MapIconType::niulong, "niulong"},
-                {MapIconType::sanjiaolong, "sanjiaolong"}, {MapIconType::leilong, "leilong"},
-                {MapIconType::jilong, "jilong"}, {MapIconType::bawanglong, "bawanglong"},
-                {MapIconType::Mark, "Mark"}, {MapIconType::LastDead, "LastDead"},
-                {MapIconType::Mission, "Mission"})
-DINO_ENUM_NAMES(ShowType, {ShowType::None, "None"}, {ShowType::Clone, "Clone"}, {ShowType::Mask, "Mask"})
-DINO_ENUM_NAMES(MaskType, {MaskType::None, "None"}, {MaskType::Circle, "Circle"}, {MaskType::Rect, "Rect"})
-DINO_ENUM_NAMES(DialogDir, {DialogDir::Left, "Left"}, {DialogDir::Right, "Right"}, {DialogDir::Top, "Top"},
-                {DialogDir::Bottom, "Bottom"}, {DialogDir::Mid, "Mid"})
-DINO_ENUM_NAMES(RoleDir, {RoleDir::Left, "Left"}, {RoleDir::Right, "Right"}, {RoleDir::None, "None"})
-DINO_ENUM_NAMES(ClickType, {ClickType::FullScreen, "FullScreen"}, {ClickType::Button, "Button"})
-DINO_ENUM_NAMES(DevicesQualityLevel, {DevicesQualityLevel::Low, "Low"}, {DevicesQualityLevel::Mid, "Mid"},
-                {DevicesQualityLevel::High, "High"}, {DevicesQualityLevel::UnKnow, "UnKnow"})
-DINO_ENUM_NAMES(CameraVisual, {CameraVisual::Free, "Free"}, {CameraVisual::Lock, "Lock"})
-DINO_ENUM_NAMES(EnemyDinosaurType, {EnemyDinosaurType::wugui_yellow, "wugui_yellow"},
-                {EnemyDinosaurType::wugui_green, "wugui_green"},
-                {EnemyDinosaurType::shicaolong, "shicaolong"}, {EnemyDinosaurType::juxi, "juxi"},
-                {EnemyDinosaurType::meihelong, "meihelong"}, {EnemyDinosaurType::eyu, "eyu"},
-                {EnemyDinosaurType::jianlong, "jianlong"}, {EnemyDinosaurType::xunmenglong, "xunmenglong"},
-                {EnemyDinosaurType::jialong, "jialong"}, {EnemyDinosaurType::niulong, "niulong"},
-                {EnemyDinosaurType::sanjiaolong, "sanjiaolong"}, {EnemyDinosaurType::leilong, "leilong"},
-                {EnemyDinosaurType::jilong, "jilong"}, {EnemyDinosaurType::bawanglong, "bawanglong"})
+// clang-format off
+#define DINO_GAME_STATE_VALUES(X) X(UnStart, 0) X(Live, 1) X(End, 2) X(Pause, 3)
+DINO_ENUM(GameState, DINO_GAME_STATE_VALUES)
 
-DINO_ENUM_NAMES(PanelType, {PanelType::MainUIPanel, "MainUIPanel"}, {PanelType::GameUIPanel, "GameUIPanel"},
-                {PanelType::InfoPanel, "InfoPanel"}, {PanelType::SettingPanel, "SettingPanel"},
-                {PanelType::PropertyPanel, "PropertyPanel"}, {PanelType::GameEndPanel, "GameEndPanel"},
-                {PanelType::TipsPanel, "TipsPanel"}, {PanelType::GuidePanel, "GuidePanel"},
-                {PanelType::RebornPanel, "RebornPanel"},
-                {PanelType::MissionAccomplishPanel, "MissionAccomplishPanel"},
-                {PanelType::PlayerUpgradeAwardPanel, "PlayerUpgradeAwardPanel"},
-                {PanelType::RebornGiftPanel, "RebornGiftPanel"},
-                {PanelType::RecoverGiftPanel, "RecoverGiftPanel"},
-                {PanelType::PropertyGiftPanel, "PropertyGiftPanel"},
-                {PanelType::CoinGiftPanel, "CoinGiftPanel"}, {PanelType::None, "None"})
-DINO_ENUM_NAMES(PanelLayerType, {PanelLayerType::Dialog1, "Dialog1"}, {PanelLayerType::Dialog2, "Dialog2"},
-                {PanelLayerType::PopPanel, "PopPanel"}, {PanelLayerType::Guide, "Guide"},
-                {PanelLayerType::None, "None"})
+#define DINO_GIFT_TYPE_VALUES(X) X(RebornGift, 1) X(RecoverGift, 2) X(PropertyGift, 3) X(CoinGift, 4)
+DINO_ENUM(GiftType, DINO_GIFT_TYPE_VALUES)
 
-#undef DINO_ENUM_NAMES
+#define DINO_ENVIRONMENT_STATE_VALUES(X) X(Day, 0) X(Night, 1) X(DayToNight, 2) X(NightToDay, 3)
+DINO_ENUM(EnvironmentState, DINO_ENVIRONMENT_STATE_VALUES)
+
+#define DINO_MISSION_TYPE_VALUES(X) X(Kill, 0) X(Eat, 1)
+DINO_ENUM(MissionType, DINO_MISSION_TYPE_VALUES)
+
+#define DINO_MISSION_FINISH_STATE_VALUES(X) X(UnFinish, 0) X(Finish, 1)
+DINO_ENUM(MissionFinishState, DINO_MISSION_FINISH_STATE_VALUES)
+
+#define DINO_COST_TYPE_VALUES(X) X(Coin, 0) X(Jewel, 1)
+DINO_ENUM(CostType, DINO_COST_TYPE_VALUES)
+
+#define DINO_PROPERTY_TYPE_VALUES(X) X(Hp, 1) X(Atk, 2) X(Energy, 3)
+DINO_ENUM(PropertyType, DINO_PROPERTY_TYPE_VALUES)
+
+#define DINO_PROPERTY_INFO_TYPE_VALUES(X) X(Hp, 1) X(Energy, 2) X(Hunger, 3) X(Thirsty, 4) X(Atk, 5)
+DINO_ENUM(PropertyInfoType, DINO_PROPERTY_INFO_TYPE_VALUES)
+
+#define DINO_ENEMY_ANIMAL_TYPE_VALUES(X) X(Neutral, 0) X(Aggressive, 1) X(Escape, 2) X(Friend, 3)
+DINO_ENUM(EnemyAnimalType, DINO_ENEMY_ANIMAL_TYPE_VALUES)
+
+#define DINO_LANGUAGE_TYPE_VALUES(X) X(CN, 0) X(EN, 1)
+DINO_ENUM(LanguageType, DINO_LANGUAGE_TYPE_VALUES)
+
+#define DINO_PAY_TYPE_VALUES(X) \
+    X(ZhiZunYueKa, 1) X(ZhongJiYouHui, 2) X(A2JiJia, 3) X(B2JiJia, 4) X(C2JiJia, 5) \
+    X(Jewel_1210, 6) X(Jewel_99, 7) X(Coin_398570, 8) X(Coin_223150, 9) X(JueXing, 10) \
+    X(ShengJi, 11)
+DINO_ENUM(PayType, DINO_PAY_TYPE_VALUES)
+
+#define DINO_MAP_ICON_TYPE_VALUES(X) \
+    X(self, 0) X(wugui_yellow, 1) X(wugui_green, 2) X(shicaolong, 3) X(juxi, 4) X(meihelong, 5) \
+    X(eyu, 6) X(jianlong, 7) X(xunmenglong, 8) X(jialong, 9) X(niulong, 10) X(sanjiaolong, 11) \
+    X(leilong, 12) X(jilong, 13) X(bawanglong, 14) X(Mark, 15) X(LastDead, 16) X(Mission, 17)
+DINO_ENUM(MapIconType, DINO_MAP_ICON_TYPE_VALUES)
+
+#define DINO_SHOW_TYPE_VALUES(X) X(None, 0) X(Clone, 1) X(Mask, 2)
+DINO_ENUM(ShowType, DINO_SHOW_TYPE_VALUES)
+
+#define DINO_MASK_TYPE_VALUES(X) X(None, 0) X(Circle, 1) X(Rect, 2)
+DINO_ENUM(MaskType, DINO_MASK_TYPE_VALUES)
+
+#define DINO_DIALOG_DIR_VALUES(X) X(Left, 0) X(Right, 1) X(Top, 2) X(Bottom, 3) X(Mid, 4)
+DINO_ENUM(DialogDir, DINO_DIALOG_DIR_VALUES)
+
+#define DINO_ROLE_DIR_VALUES(X) X(Left, 0) X(Right, 1) X(None, 2)
+DINO_ENUM(RoleDir, DINO_ROLE_DIR_VALUES)
+
+#define DINO_CLICK_TYPE_VALUES(X) X(FullScreen, 0) X(Button, 1)
+DINO_ENUM(ClickType, DINO_CLICK_TYPE_VALUES)
+
+#define DINO_DEVICES_QUALITY_LEVEL_VALUES(X) X(Low, 0) X(Mid, 1) X(High, 2) X(UnKnow, 3)
+DINO_ENUM(DevicesQualityLevel, DINO_DEVICES_QUALITY_LEVEL_VALUES)
+
+#define DINO_CAMERA_VISUAL_VALUES(X) X(Free, 0) X(Lock, 1)
+DINO_ENUM(CameraVisual, DINO_CAMERA_VISUAL_VALUES)
+
+#define DINO_PANEL_TYPE_VALUES(X) \
+    X(MainUIPanel, 0) X(GameUIPanel, 1) X(InfoPanel, 2) X(SettingPanel, 3) X(PropertyPanel, 4) \
+    X(GameEndPanel, 5) X(TipsPanel, 6) X(GuidePanel, 7) X(RebornPanel, 8) \
+    X(MissionAccomplishPanel, 9) X(PlayerUpgradeAwardPanel, 10) X(RebornGiftPanel, 11) \
+    X(RecoverGiftPanel, 12) X(PropertyGiftPanel, 13) X(CoinGiftPanel, 14) X(None, 200)
+DINO_ENUM(PanelType, DINO_PANEL_TYPE_VALUES)
+
+#define DINO_PANEL_LAYER_TYPE_VALUES(X) X(Dialog1, 8) X(Dialog2, 10) X(PopPanel, 13) X(Guide, 15) X(None, 16)
+DINO_ENUM(PanelLayerType, DINO_PANEL_LAYER_TYPE_VALUES)
+
+#define DINO_ENEMY_DINOSAUR_TYPE_VALUES(X) \
+    X(wugui_yellow, 1) X(wugui_green, 2) X(shicaolong, 3) X(juxi, 4) X(meihelong, 5) X(eyu, 6) \
+    X(jianlong, 7) X(xunmenglong, 8) X(jialong, 9) X(niulong, 10) X(sanjiaolong, 11) X(leilong, 12) \
+    X(jilong, 13) X(bawanglong, 14)
+DINO_ENUM(EnemyDinosaurType, DINO_ENEMY_DINOSAUR_TYPE_VALUES)
+
+// clang-format on
+
+#undef DINO_ENUM
+#undef DINO_ENUM_ENTRY
+#undef DINO_ENUM_VALUE
 
 /// The name of a value; "" for a value without a name.
 template <typename E>
