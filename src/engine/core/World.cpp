@@ -22,6 +22,7 @@ World::World(WorldConfig configIn) : config(std::move(configIn)), random(config.
     std::filesystem::create_directories(dataDir, ec);
     if (ec) Log::ErrorF("WORLD: cannot create the data directory {}: {}", dataDir.string(), ec.message());
     resources = std::make_unique<Resources>(config.resourceRoot);
+    for (const auto& extra : config.extraResourceRoots) resources->AddRoot(extra);
     prefs = std::make_unique<Prefs>(dataDir / "prefs.json");
     host = config.host ? config.host : std::make_shared<NullHost>();
     scenes = std::make_unique<SceneManager>();

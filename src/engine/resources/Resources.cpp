@@ -6,7 +6,7 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-Resources::Resources(fs::path root) : root(std::move(root)) {}
+Resources::Resources(fs::path root) { roots.push_back(std::move(root)); }
 
 bool Resources::IsSafePath(std::string_view path, std::string* why) {
     auto refuse = [&](const char* reason) {
@@ -31,11 +31,13 @@ bool Resources::IsSafePath(std::string_view path, std::string* why) {
 
 std::optional<fs::path> Resources::Resolve(std::string_view path) const {
     if (!IsSafePath(path)) return std::nullopt;
-    static const char* const kExtensions[] = {"", ".txt", ".json", ".csv", ".bytes", ".svg"};
+    static const char* const kExtensions[] = {"", ".txt", ".json", ".csv", ".bytes", ".svg", ".png", ".wav", ".ogg"};
     std::error_code ec;
-    for (const char* ext : kExtensions) {
-        fs::path candidate = root / (std::string(path) + ext);
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+    for (const fs::path& root : roots) {
+        for (const char* ext : kExtensions) {
+            fs::path candidate = root / (std::string(path) + ext);
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+        }
     }
     return std::nullopt;
 }
@@ -48,7 +50,7 @@ std::optional<TextAsset> Resources::LoadText(std::string_view path, bool quiet) 
     }
     auto file = Resolve(path);
     if (!file) {
-        if (!quiet) Log::WarningF("RESOURCES: [{}] not found under {}", path, root.string());
+        if (!quiet) Log::WarningF("RESOURCES: [{}] not found under {}", path, Root().string());
         return std::nullopt;
     }
     std::string error;

@@ -1,12 +1,13 @@
 // Resources: the built-in resources under one root folder. Paths are relative to the root and
 // written without extension ("Data/CSV/EnemyAnimalData"); "..", absolute paths and empty names
-// are refused. A missing resource is a warning and an empty result, never a crash.
+// are refused. Several roots may be searched in order. A missing resource is a warning and an empty result, never a crash.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +20,11 @@ class Resources {
 public:
     explicit Resources(std::filesystem::path root);
 
-    const std::filesystem::path& Root() const { return root; }
+    /// The first root: the built-in resources.
+    const std::filesystem::path& Root() const { return roots.front(); }
+    /// Adds a root searched after the earlier ones (generated content lives in the build folder).
+    void AddRoot(std::filesystem::path extra) { roots.push_back(std::move(extra)); }
+    const std::vector<std::filesystem::path>& Roots() const { return roots; }
 
     /// Whether a resource path stays inside the root; why gets the reason when it does not.
     static bool IsSafePath(std::string_view path, std::string* why = nullptr);
@@ -34,7 +39,7 @@ public:
     bool Exists(std::string_view path) const { return Resolve(path).has_value(); }
 
 private:
-    std::filesystem::path root;
+    std::vector<std::filesystem::path> roots;
 };
 
 }  // namespace engine
