@@ -141,3 +141,21 @@ TEST(ResourcesWorldTest, TheWorldLoadsFromItsResourceRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResourcesRootsTest, LaterRootsAreSearchedAfterTheFirst) {
+    testing_support::TempDir first;
+    testing_support::TempDir generated;
+    first.Write("Data/Shared.txt", "built-in");
+    generated.Write("Data/Shared.txt", "generated");
+    generated.Write("Terrain/Island.bytes", "heights");
+    engine::Resources resources(first.Path());
+    resources.AddRoot(generated.Path());
+
+    EXPECT_EQ(resources.LoadText("Data/Shared")->text, "built-in");
+    EXPECT_EQ(resources.LoadText("Terrain/Island")->text, "heights");
+    EXPECT_FALSE(resources.Resolve("../Terrain/Island").has_value());
+}
+
+}  // namespace
