@@ -3,9 +3,10 @@
 // copied once into the writable directory and from then on read from and saved to that copy,
 // optionally DES-encrypted with the per-device key. Saves are atomic and end with one line feed.
 //
-// Also here: JsonFieldReader, which reads a record's fields with defaults (an absent key keeps
-// the default, a value of the wrong type keeps it too, with a warning naming the key), and the
-// small helpers the documents share for writing numbers and announcing changes.
+// Also here: the records' field lists (JsonRecord), JsonFieldReader, which reads a record's fields
+// with defaults (an absent key keeps the default, a value of the wrong type keeps it too, with a
+// warning naming the key), JsonFieldWriter, which writes them, and the small helpers the
+// documents share for writing numbers and announcing changes.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -124,9 +125,43 @@ class IJsonData : public SingletonBase<T> {
     }
 };
 
+/// Takes any field: what JsonRecord checks a record's field list against.
+struct JsonFieldProbe {
+    template <typename F>
+    void Field(std::string_view, F&) {}
+};
+
+/// A record lists its fields once, with their JSON keys, in the order they are written:
+///     template <typename Self, typename V>
+///     static void Fields(Self& self, V& v) { v.Field("coin", self.coin); ... }
+/// Static with the record as a parameter, so that the one list serves a mutable record (reading)
+/// and a const one (writing).
+template <typename R>
+concept JsonRecord = requires(R& record, JsonFieldProbe& probe) {
+    R::Fields(record, probe);
+};
+
+namespace detail {
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+
+template <typename T>
+inline constexpr bool kIsOptionalRecord = false;
+template <typename R>
+inline constexpr bool kIsOptionalRecord<std::optional<R>> = JsonRecord<R>;
+
+template <typename T>
+inline constexpr bool kIsRecordSlots = false;
+template <typename R, std::size_t N>
+inline constexpr bool kIsRecordSlots<std::array<std::optional<R>, N>> = JsonRecord<R>;
+}  // namespace detail
+
 /// Reads the fields of one JSON object into a record. A key absent from the object keeps the
 /// field's default; a value of the wrong type keeps it too, with a warning naming the document
-/// and the key. A record type R reads itself with `void Read(JsonFieldReader&)`.
+/// and the key. A record's Fields reads through it with Field; keys no Field asked for are
+/// warned about by WarnUnknownKeys (called for every nested record, by the caller for the root).
 class JsonFieldReader {
   public:
     /// document names the file in warnings; where is the key path of the object ("" for the root).
@@ -209,7 +244,7 @@ class JsonFieldReader {
             WrongType(key, fmt::format("the number of a {} value", EnumNames<E>::kEnumName), *value);
     }
 
-    template <typename R>
+    template <JsonRecord R>
     void ReadRecord(std::string_view key, R& record) {
         const nlohmann::json* value = Find(key);
         if (value == nullptr) return;
@@ -219,7 +254,7 @@ class JsonFieldReader {
             WrongType(key, "an object", *value);
     }
     /// null empties the record; an object fills a fresh record from its construction defaults.
-    template <typename R>
+    template <JsonRecord R>
     void ReadRecord(std::string_view key, std::optional<R>& record) {
         const nlohmann::json* value = Find(key);
         if (value == nullptr) return;
@@ -234,7 +269,7 @@ class JsonFieldReader {
         }
     }
     /// A fixed number of slots, each an object or null (an empty slot).
-    template <typename R, std::size_t N>
+    template <JsonRecord R, std::size_t N>
     void ReadRecordArray(std::string_view key, std::array<std::optional<R>, N>& slots) {
         const nlohmann::json* value = Find(key);
         if (value == nullptr) return;
@@ -262,6 +297,17 @@ class JsonFieldReader {
             read[i] = std::move(fresh);
         }
         slots = std::move(read);
+    }
+
+    /// Reads one field of a record's list by the Read its type calls for.
+    template <typename F>
+    void Field(std::string_view key, F& field) {
+        if constexpr (JsonRecord<F> || detail::kIsOptionalRecord<F>)
+            ReadRecord(key, field);
+        else if constexpr (detail::kIsRecordSlots<F>)
+            ReadRecordArray(key, field);
+        else
+            Read(key, field);
     }
 
     /// Warns about every key of the object that no Read asked for (a typo in a document).
@@ -296,11 +342,11 @@ class JsonFieldReader {
     }
 
   private:
-    template <typename R>
+    template <JsonRecord R>
     void ReadInto(std::string_view key, const nlohmann::json& value, R& record) {
         JsonFieldReader child(document, value, Path(key));
         child.warnings = warnings;
-        record.Read(child);
+        R::Fields(record, child);
         child.WarnUnknownKeys();
     }
 
@@ -355,10 +401,46 @@ inline nlohmann::ordered_json JsonFloat(float value) {
     return wide;
 }
 
-/// A text that may be null.
-inline nlohmann::ordered_json JsonText(const std::optional<std::string>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
+/// Writes a record as one JSON object, keys in the order its Fields lists them:
+/// enumerations as their numbers, floats through JsonFloat, empty optionals as null, records and
+/// slots of records nested.
+class JsonFieldWriter {
+  public:
+    template <JsonRecord R>
+    static nlohmann::ordered_json Write(const R& record) {
+        JsonFieldWriter writer;
+        R::Fields(record, writer);
+        return std::move(writer.object);
+    }
+
+    template <typename F>
+    void Field(std::string_view key, const F& field) {
+        object[std::string(key)] = Value(field);
+    }
+
+  private:
+    template <typename F>
+    static nlohmann::ordered_json Value(const F& field) {
+        if constexpr (JsonRecord<F>) {
+            return Write(field);
+        } else if constexpr (detail::kIsOptional<F>) {
+            return field ? Value(*field) : nlohmann::ordered_json(nullptr);
+        } else if constexpr (detail::kIsRecordSlots<F>) {
+            nlohmann::ordered_json slots = nlohmann::ordered_json::array();
+            for (const auto& slot : field)
+                slots.push_back(Value(slot));
+            return slots;
+        } else if constexpr (std::is_enum_v<F>) {
+            return static_cast<std::int32_t>(field);
+        } else if constexpr (std::is_same_v<F, float>) {
+            return JsonFloat(field);
+        } else {
+            return field;
+        }
+    }
+
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+};
 
 /// Calls an event's subscribers; a subscriber that throws is logged as an error (owner and event
 /// name, then the message) and the caller carries on: the value is already stored. Subscribers

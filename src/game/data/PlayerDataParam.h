@@ -1,6 +1,6 @@
 // The records of the player save record, rooted at PlayerDataParam. Fields are named after their
-// JSON keys and declared in the order they are written; a record reads itself with defaults
-// (Read) and writes itself (ToJson, enumerations as their numbers).
+// JSON keys and declared in the order they are written; each record lists them once in Fields,
+// which JsonFieldReader walks to read (with defaults) and JsonFieldWriter to write.
 #pragma once
 
 #include "game/data/GameEnums.h"
@@ -32,8 +32,18 @@ struct PlayerInfoParam {
     /// "CN" or "EN"; null until chosen.
     std::optional<std::string> languageType;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("coin", self.coin);
+        v.Field("jewel", self.jewel);
+        v.Field("hpRecoverProp", self.hpRecoverProp);
+        v.Field("lastQuitPos", self.lastQuitPos);
+        v.Field("lastDeadPos", self.lastDeadPos);
+        v.Field("lastGetGiftDateTime", self.lastGetGiftDateTime);
+        v.Field("lastLoginDateTime", self.lastLoginDateTime);
+        v.Field("dailyGiftTimes", self.dailyGiftTimes);
+        v.Field("languageType", self.languageType);
+    }
 };
 
 /// Progress of the current mission.
@@ -50,16 +60,24 @@ struct MissionItemData {
     /// The record of a mission from the mission table; 0 gives the all-default record.
     explicit MissionItemData(int missionId);
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("curMissionID", self.curMissionID);
+        v.Field("missionType", self.missionType);
+        v.Field("targetAnimalIdList", self.targetAnimalIdList);
+        v.Field("curMissionAccomplishCountList", self.curMissionAccomplishCountList);
+        v.Field("finishState", self.finishState);
+    }
 };
 
 struct MissionInfoParam {
     /// Null until first used (then mission 1).
     std::optional<MissionItemData> missionData;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("missionData", self.missionData);
+    }
 };
 
 struct SelfDinosaurInfoParam {
@@ -78,16 +96,30 @@ struct SelfDinosaurInfoParam {
     /// Property points granted beyond those of levels.
     std::int32_t otherPropertyPoint = 0;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("level", self.level);
+        v.Field("curHpProperty", self.curHpProperty);
+        v.Field("curAtkProperty", self.curAtkProperty);
+        v.Field("curEnergyProperty", self.curEnergyProperty);
+        v.Field("curHp", self.curHp);
+        v.Field("curEnergy", self.curEnergy);
+        v.Field("curThirsty", self.curThirsty);
+        v.Field("curHunger", self.curHunger);
+        v.Field("curExp", self.curExp);
+        v.Field("otherPropertyPoint", self.otherPropertyPoint);
+    }
 };
 
 struct SelfDinosaurSkinParam {
     std::vector<std::int32_t> skinUnlockList{1};
     std::int32_t playerSkinId = 1;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("skinUnlockList", self.skinUnlockList);
+        v.Field("playerSkinId", self.playerSkinId);
+    }
 };
 
 /// One companion.
@@ -98,8 +130,13 @@ struct FriendDinosaurInfoParam {
     std::int32_t curExp = 0;
     std::int32_t skinId = 0;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("animalId", self.animalId);
+        v.Field("level", self.level);
+        v.Field("curExp", self.curExp);
+        v.Field("skinId", self.skinId);
+    }
     bool operator==(const FriendDinosaurInfoParam&) const = default;
 };
 
@@ -107,8 +144,10 @@ struct FriendDinosaurInfo {
     /// The three companion slots; an empty optional is an empty slot.
     std::array<std::optional<FriendDinosaurInfoParam>, 3> friends{};
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("friends", self.friends);
+    }
 };
 
 struct GuideDataParam {
@@ -116,8 +155,12 @@ struct GuideDataParam {
     bool firstEnterGame = false;
     bool firstUpgrade = false;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("guideId", self.guideId);
+        v.Field("firstEnterGame", self.firstEnterGame);
+        v.Field("firstUpgrade", self.firstUpgrade);
+    }
 };
 
 struct EnvironmentParam {
@@ -125,8 +168,11 @@ struct EnvironmentParam {
     float countTime = 0.0f;
     EnvironmentState state = EnvironmentState::Day;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("countTime", self.countTime);
+        v.Field("state", self.state);
+    }
 };
 
 struct GiftDataParam {
@@ -134,8 +180,12 @@ struct GiftDataParam {
     bool propertyGiftBuyState = false;
     bool coinGiftBuyState = false;
 
-    void Read(JsonFieldReader& reader);
-    nlohmann::ordered_json ToJson() const;
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("recoverGiftBuyState", self.recoverGiftBuyState);
+        v.Field("propertyGiftBuyState", self.propertyGiftBuyState);
+        v.Field("coinGiftBuyState", self.coinGiftBuyState);
+    }
 };
 
 struct PlayerDataParam {
@@ -148,6 +198,19 @@ struct PlayerDataParam {
     EnvironmentParam environmentInfo;
     GiftDataParam giftInfo;
 
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("playerInfo", self.playerInfo);
+        v.Field("missionInfo", self.missionInfo);
+        v.Field("selfDinosaurInfo", self.selfDinosaurInfo);
+        v.Field("selfSkinInfo", self.selfSkinInfo);
+        v.Field("friendInfo", self.friendInfo);
+        v.Field("guideInfo", self.guideInfo);
+        v.Field("environmentInfo", self.environmentInfo);
+        v.Field("giftInfo", self.giftInfo);
+    }
+
+    /// Reads the document's fields; the caller warns about unknown root keys.
     void Read(JsonFieldReader& reader);
     nlohmann::ordered_json ToJson() const;
 };

@@ -8,29 +8,14 @@ namespace {
 
 constexpr std::string_view kOwner = "SettingData";
 
-template <typename E>
-std::int32_t Number(E value) {
-    return static_cast<std::int32_t>(value);
-}
-
 }  // namespace
 
-void SettingDataParam::Read(JsonFieldReader& r) {
-    r.Read("musicVol", musicVol);
-    r.Read("soundVol", soundVol);
-    r.Read("detectQualityLevel", detectQualityLevel);
-    r.Read("forceSetQualityLevel", forceSetQualityLevel);
-    r.Read("cameraVisual", cameraVisual);
+void SettingDataParam::Read(JsonFieldReader& reader) {
+    Fields(*this, reader);
 }
 
 nlohmann::ordered_json SettingDataParam::ToJson() const {
-    nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    j["musicVol"] = JsonFloat(musicVol);
-    j["soundVol"] = JsonFloat(soundVol);
-    j["detectQualityLevel"] = Number(detectQualityLevel);
-    j["forceSetQualityLevel"] = Number(forceSetQualityLevel);
-    j["cameraVisual"] = Number(cameraVisual);
-    return j;
+    return JsonFieldWriter::Write(*this);
 }
 
 SettingData::SettingData() {

@@ -26,6 +26,16 @@ struct SettingDataParam {
     DevicesQualityLevel forceSetQualityLevel = DevicesQualityLevel::High;
     CameraVisual cameraVisual = CameraVisual::Free;
 
+    template <typename Self, typename V>
+    static void Fields(Self& self, V& v) {
+        v.Field("musicVol", self.musicVol);
+        v.Field("soundVol", self.soundVol);
+        v.Field("detectQualityLevel", self.detectQualityLevel);
+        v.Field("forceSetQualityLevel", self.forceSetQualityLevel);
+        v.Field("cameraVisual", self.cameraVisual);
+    }
+
+    /// Reads the document's fields; the caller warns about unknown keys.
     void Read(JsonFieldReader& reader);
     nlohmann::ordered_json ToJson() const;
 };

@@ -228,6 +228,20 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerDataTest, UnknownKeysAreWarnedWithTheirPathAndTheRestLoads) {
+    SaveCopy(R"({"playerInfo":{"coin":5,"coins":6},"extra":1,)"
+             R"("friendInfo":{"friends":[{"animalId":14,"lvl":2},null,null]}})");
+    engine::LogCapture log;
+    const PlayerDataParam& p = Data().playerData;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"playerInfo.coins\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"extra\""));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"friendInfo.friends[0].lvl\""));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u);
+    EXPECT_EQ(p.playerInfo.coin, 5);
+    ASSERT_TRUE(p.friendInfo.friends[0].has_value());
+    EXPECT_EQ(*p.friendInfo.friends[0], (FriendDinosaurInfoParam{14, 1, 0, 0}));
+}
+
 class PlayerDataBrokenSave : public PlayerDataTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PlayerDataBrokenSave, IsKeptAsideAndTheGameStartsFromTheDefault) {
@@ -352,6 +366,47 @@ TEST_F(PlayerDataTest, EveryFieldSurvivesASaveAndARelaunch) {
     auto login = game::ParseDateTime(Data().playerData.playerInfo.lastLoginDateTime.value());
     ASSERT_TRUE(login.has_value());
     EXPECT_EQ(*login, (game::LocalDateTime{2024, 3, 1, 18, 5, 9}));
+}
+
+// One list of fields serves reading and writing: the exact text pins the written form, and reading
+// it back must give that text again.
+TEST_F(PlayerDataTest, WrittenTextIsExactAndReadsBackToItself) {
+    PlayerData& data = Data();
+    PlayerDataParam& p = data.playerData;
+    p.playerInfo.coin = 3;
+    p.playerInfo.lastGetGiftDateTime = "2024-03-01 18:05:09";
+    p.playerInfo.languageType = "CN";
+    data.SetMissionItemData(2);
+    p.selfDinosaurInfo.curExp = 8;
+    data.UnlockSkin(4);
+    data.AddFriend(0, FriendDinosaurInfoParam{14, 2, 5, 1});
+    data.AddFriend(2, FriendDinosaurInfoParam{15, 3, 0, 0});
+    p.guideInfo.firstUpgrade = true;
+    data.SetEnvironmentCountTime(2.5f);
+    data.SetEnvironmentState(EnvironmentState::Night);
+    p.giftInfo.coinGiftBuyState = true;
+    const std::string expected =
+        R"j({"playerInfo":{"coin":3,"jewel":4,"hpRecoverProp":2,)j"
+        R"j("lastQuitPos":"(0,0,0)","lastDeadPos":"(0,0,0)",)j"
+        R"j("lastGetGiftDateTime":"2024-03-01 18:05:09","lastLoginDateTime":null,"dailyGiftTimes":0,)j"
+        R"j("languageType":"CN"},)j"
+        R"j("missionInfo":{"missionData":{"curMissionID":2,"missionType":1,"targetAnimalIdList":[3,7],)j"
+        R"j("curMissionAccomplishCountList":[0,0],"finishState":0}},)j"
+        R"j("selfDinosaurInfo":{"level":3,"curHpProperty":0,"curAtkProperty":0,"curEnergyProperty":0,)j"
+        R"j("curHp":0,"curEnergy":0,"curThirsty":0,"curHunger":0,"curExp":8,"otherPropertyPoint":0},)j"
+        R"j("selfSkinInfo":{"skinUnlockList":[1,4],"playerSkinId":1},)j"
+        R"j("friendInfo":{"friends":[{"animalId":14,"level":2,"curExp":5,"skinId":1},null,)j"
+        R"j({"animalId":15,"level":3,"curExp":0,"skinId":0}]},)j"
+        R"j("guideInfo":{"guideId":0,"firstEnterGame":false,"firstUpgrade":true},)j"
+        R"j("environmentInfo":{"countTime":2.5,"state":1},)j"
+        R"j("giftInfo":{"recoverGiftBuyState":false,"propertyGiftBuyState":false,"coinGiftBuyState":true}})j";
+    EXPECT_EQ(data.ToJsonText(), expected);
+
+    ASSERT_TRUE(data.SaveData());
+    engine::LogCapture log;
+    Relaunch();
+    EXPECT_EQ(Data().ToJsonText(), expected);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 // ---- Accessors ----
