@@ -14,10 +14,22 @@
 
 namespace engine {
 
+class AudioSystem;
+class Clock;
+class ComponentRegistry;
+class DelayedCalls;
+class FrameLoop;
+class GestureRecognizer;
 class HostActivity;
+class Input;
+class PhysicsWorld;
+class PoolManager;
+class PrefabLibrary;
 class Prefs;
 class Resources;
+class RoutineRunner;
 class SceneManager;
+class TweenManager;
 
 struct WorldConfig {
     bool headless = true;
@@ -58,6 +70,21 @@ public:
     HostActivity& Host() { return *host; }
     SingletonRegistry& Singletons() { return singletons; }
 
+    /// The frame loop (virtual clock when headless: each frame is exactly 1/30 s).
+    FrameLoop& Loop() { return *loop; }
+    DelayedCalls& Delayed();
+    RoutineRunner& Routines();
+    TweenManager& Tweens() { return *tweens; }
+    PhysicsWorld& Physics() { return *physics; }
+    /// Silent (recording) when headless or when no sound device opens.
+    AudioSystem& Audio() { return *audio; }
+    Input& GetInput() { return *input; }
+    /// Swipe and pinch from touches, the mouse drag and the wheel.
+    GestureRecognizer& Gestures() { return *gestures; }
+    ComponentRegistry& Components() { return *components; }
+    PrefabLibrary& Prefabs() { return *prefabs; }
+    PoolManager& Pools() { return *pools; }
+
     /// The device's unique identifier (32 hex digits), resolved on first use.
     const std::string& DeviceId();
 
@@ -68,7 +95,17 @@ private:
     std::unique_ptr<Prefs> prefs;
     Random random;
     std::shared_ptr<HostActivity> host;
+    std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<SceneManager> scenes;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<FrameLoop> loop;
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<Input> input;
+    std::unique_ptr<GestureRecognizer> gestures;
+    std::unique_ptr<ComponentRegistry> components;
+    std::unique_ptr<PrefabLibrary> prefabs;
+    std::unique_ptr<PoolManager> pools;
     SingletonRegistry singletons;
     std::string deviceId;
     World* previous = nullptr;
