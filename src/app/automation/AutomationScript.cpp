@@ -1,0 +1,239 @@
+#include "app/automation/AutomationScript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
+namespace app {
+namespace {
+
+struct VerbRule {
+    int minArgs;
+    int maxArgs;
+    const char* usage;
+};
+
+const std::map<std::string, VerbRule, std::less<>>& Verbs() {
+    static const std::map<std::string, VerbRule, std::less<>> verbs = {
+        {"wait", {1, 2, "wait <N>s | wait <N>f | wait <N> seconds|frames"}},
+        {"joystick", {1, 2, "joystick <x> <y> | joystick release"}},
+        {"action", {1, 1, "action attack|eat|drink|yell|run|skill1|skill2|recruit"}},
+        {"swipe", {2, 2, "swipe <dx> <dy>"}},
+        {"pinch", {1, 1, "pinch <distance>"}},
+        {"state", {1, 1, "state start|end|pause|resume|restart|reborn"}},
+        {"set", {2, 2, "set hunger|thirst|energy|health|experience|level|coins <value>"}},
+        {"dump", {0, 1, "dump [file]"}},
+        {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
+    };
+    return verbs;
+}
+
+const std::vector<std::string_view>& WordsFor(std::string_view verb) {
+    static const std::vector<std::string_view> actions = {"attack", "eat",    "drink",  "yell",
+                                                          "run",    "skill1", "skill2", "recruit"};
+    static const std::vector<std::string_view> states = {"start",  "end",     "pause",
+                                                         "resume", "restart", "reborn"};
+    static const std::vector<std::string_view> values = {"hunger",     "thirst", "energy", "health",
+                                                         "experience", "level",  "coins"};
+    static const std::vector<std::string_view> none;
+    if (verb == "action") return actions;
+    if (verb == "state") return states;
+    if (verb == "set") return values;
+    return none;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+std::string CheckCommand(const ScriptCommand& c) {
+    auto it = Verbs().find(c.verb);
+    if (it == Verbs().end()) return "unknown command \"" + c.verb + "\"";
+    const VerbRule& rule = it->second;
+    const int n = static_cast<int>(c.args.size());
+    if (n < rule.minArgs || n > rule.maxArgs) return std::string("usage: ") + rule.usage;
+    const auto& words = WordsFor(c.verb);
+    if (!words.empty() && std::find(words.begin(), words.end(), c.args[0]) == words.end())
+        return "\"" + c.args[0] + "\" is not one of: " + rule.usage;
+    auto number = [&](std::size_t i) { return ParseNumber(c.args[i]).has_value(); };
+    if (c.verb == "wait") {
+        if (n == 1) {
+            const std::string& a = c.args[0];
+            const char unit = a.empty() ? '\0' : a.back();
+            if ((unit != 's' && unit != 'f') || !ParseNumber(std::string_view(a).substr(0, a.size() - 1)))
+                return std::string("usage: ") + rule.usage;
+        } else if (!number(0) || (c.args[1] != "seconds" && c.args[1] != "frames")) {
+            return std::string("usage: ") + rule.usage;
+        }
+    } else if (c.verb == "joystick") {
+        if (n == 1 ? c.args[0] != "release" : (!number(0) || !number(1)))
+            return std::string("usage: ") + rule.usage;
+    } else if (c.verb == "swipe" || c.verb == "pinch") {
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            if (!number(i)) return std::string("usage: ") + rule.usage;
+    } else if (c.verb == "set") {
+        if (!number(1)) return "\"" + c.args[1] + "\" is not a number";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> SplitScriptWords(std::string_view line, std::string* error) {
+    std::vector<std::string> words;
+    std::string current;
+    bool inQuotes = false, inWord = false;
+    for (char c : line) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            inWord = true;
+        } else if (!inQuotes && (c == ' ' || c == '\t')) {
+            if (inWord) words.push_back(std::move(current));
+            current.clear();
+            inWord = false;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inQuotes && error) *error = "a quote is not closed";
+    if (inWord) words.push_back(std::move(current));
+    return words;
+}
+
+ScriptParseResult ParseScript(std::string_view text, std::string_view sourceName) {
+    ScriptParseResult result;
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        ++lineNumber;
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // A '#' outside quotes starts a comment.
+        bool inQuotes = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') inQuotes = !inQuotes;
+            if (line[i] == '#' && !inQuotes) {
+                line = line.substr(0, i);
+                break;
+            }
+        }
+        std::string error;
+        std::vector<std::string> words = SplitScriptWords(line, &error);
+        if (words.empty() && error.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        ScriptCommand command;
+        command.line = lineNumber;
+        command.text = std::string(line);
+        if (!words.empty()) {
+            command.verb = Lower(words.front());
+            command.args.assign(words.begin() + 1, words.end());
+        }
+        if (error.empty()) error = CheckCommand(command);
+        if (!error.empty()) {
+            result.errors.push_back(std::string(sourceName) + ":" + std::to_string(lineNumber) + ": " +
+                                    error);
+        } else {
+            result.commands.push_back(std::move(command));
+        }
+        if (end == text.size()) break;
+    }
+    return result;
+}
+
+const nlohmann::json* JsonAtPath(const nlohmann::json& root, std::string_view path) {
+    const nlohmann::json* node = &root;
+    std::size_t start = 0;
+    while (node != nullptr && start <= path.size()) {
+        std::size_t end = path.find('.', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string key(path.substr(start, end - start));
+        if (key.empty()) return nullptr;
+        if (node->is_object()) {
+            auto it = node->find(key);
+            node = it == node->end() ? nullptr : &*it;
+        } else if (node->is_array()) {
+            std::size_t index = 0;
+            auto [ptr, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+            if (ec != std::errc() || ptr != key.data() + key.size() || index >= node->size()) return nullptr;
+            node = &(*node)[index];
+        } else {
+            return nullptr;
+        }
+        if (end == path.size()) return node;
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+Expectation ParseExpectation(std::string_view text) {
+    Expectation e;
+    const std::size_t dots = text.find("..");
+    if (dots != std::string_view::npos) {
+        auto lo = ParseNumber(text.substr(0, dots));
+        auto hi = ParseNumber(text.substr(dots + 2));
+        if (lo && hi) {
+            e.min = lo;
+            e.max = hi;
+            return e;
+        }
+    }
+    std::int64_t whole = 0;
+    if (auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
+        !text.empty() && ec == std::errc() && ptr == text.data() + text.size()) {
+        e.value = whole;  // written as a whole number, shown as one
+    } else if (auto n = ParseNumber(text)) {
+        e.value = *n;
+    } else if (text == "true" || text == "false") {
+        e.value = text == "true";
+    } else if (text == "null") {
+        e.value = nullptr;
+    } else {
+        e.value = std::string(text);
+    }
+    return e;
+}
+
+bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected) {
+    if (expected.min || expected.max) {
+        if (!actual.is_number()) return false;
+        const double v = actual.get<double>();
+        return v >= *expected.min - 1e-6 && v <= *expected.max + 1e-6;
+    }
+    const nlohmann::json& want = *expected.value;
+    if (want.is_number() && actual.is_number()) {
+        const double a = actual.get<double>(), b = want.get<double>();
+        return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));
+    }
+    if (want.is_string() && !actual.is_string()) return actual.dump() == want.get<std::string>();
+    return actual == want;
+}
+
+std::string DescribeExpectation(const Expectation& expected) {
+    if (expected.min || expected.max)
+        return nlohmann::json(*expected.min).dump() + ".." + nlohmann::json(*expected.max).dump();
+    return expected.value->dump();
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+// The automation script language: one command per line, '#' starts a comment. Scripts are
+// checked whole before anything runs, so a typo on line 40 fails at once with its line number.
+// The language is described in docs/AUTOMATION.md.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;               ///< first word, lower case
+    std::vector<std::string> args;  ///< the remaining words (a quoted word keeps its blanks)
+    std::string text;               ///< the line as written, for messages
+};
+
+struct ScriptParseResult {
+    std::vector<ScriptCommand> commands;
+    std::vector<std::string> errors;  ///< "source:line: message"
+    bool Ok() const { return errors.empty(); }
+};
+
+ScriptParseResult ParseScript(std::string_view text, std::string_view sourceName);
+
+/// Splits a line into words; double quotes group words and are removed.
+std::vector<std::string> SplitScriptWords(std::string_view line, std::string* error);
+
+/// The value under a dotted path ("player.vitals.thirst", "save.friendInfo.friends.0"), or null.
+const nlohmann::json* JsonAtPath(const nlohmann::json& root, std::string_view path);
+
+/// What an assert compares against: a value, or an inclusive numeric range "min..max".
+struct Expectation {
+    std::optional<nlohmann::json> value;
+    std::optional<double> min;
+    std::optional<double> max;
+};
+
+/// Parses an assert's expected text: numbers, true/false, null, a range, or a text.
+Expectation ParseExpectation(std::string_view text);
+
+/// Whether actual meets the expectation; numbers compare with a small tolerance.
+bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected);
+
+std::string DescribeExpectation(const Expectation& expected);
+
+}  // namespace app

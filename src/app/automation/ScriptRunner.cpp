@@ -1,0 +1,89 @@
+#include "app/automation/ScriptRunner.h"
+
+#include "engine/platform/FileSystem.h"
+
+#include <cmath>
+#include <string>
+
+namespace app {
+namespace {
+
+double Number(const std::string& text) {
+    return std::stod(text);
+}
+
+int FramesFor(const ScriptCommand& c, float frameSeconds) {
+    double amount;
+    bool seconds;
+    if (c.args.size() == 1) {
+        amount = Number(c.args[0].substr(0, c.args[0].size() - 1));
+        seconds = c.args[0].back() == 's';
+    } else {
+        amount = Number(c.args[0]);
+        seconds = c.args[1] == "seconds";
+    }
+    if (amount <= 0) return 0;
+    // A small tolerance keeps "wait 1s" at exactly 30 frames despite rounding.
+    return seconds ? static_cast<int>(std::ceil(amount / frameSeconds - 1e-6))
+                   : static_cast<int>(std::ceil(amount));
+}
+
+}  // namespace
+
+ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, AutomationTarget& target,
+                          std::string_view source, std::ostream& out, std::ostream& err) {
+    ScriptRunResult result;
+    auto fail = [&](const ScriptCommand& c, const std::string& message) {
+        err << source << ":" << c.line << ": " << message << "\n";
+        result.exitCode = 1;
+    };
+    for (const ScriptCommand& c : commands) {
+        ++result.executed;
+        std::string error;
+        if (c.verb == "wait") {
+            target.RunFrames(FramesFor(c, target.FrameSeconds()));
+        } else if (c.verb == "joystick") {
+            if (c.args[0] == "release")
+                target.ReleaseJoystick();
+            else
+                target.HoldJoystick(
+                    {static_cast<float>(Number(c.args[0])), static_cast<float>(Number(c.args[1]))});
+        } else if (c.verb == "action") {
+            std::string reason;
+            if (!target.DoAction(c.args[0], &reason))
+                out << "# " << source << ":" << c.line << ": " << c.args[0] << " refused"
+                    << (reason.empty() ? "" : ": " + reason) << "\n";
+        } else if (c.verb == "swipe") {
+            target.Swipe({static_cast<float>(Number(c.args[0])), static_cast<float>(Number(c.args[1]))});
+        } else if (c.verb == "pinch") {
+            target.Pinch(static_cast<float>(Number(c.args[0])));
+        } else if (c.verb == "state") {
+            if (!target.SetState(c.args[0], &error)) return fail(c, error), result;
+        } else if (c.verb == "set") {
+            if (!target.SetValue(c.args[0], Number(c.args[1]), &error)) return fail(c, error), result;
+        } else if (c.verb == "dump") {
+            const std::string text = target.Snapshot().dump();
+            if (c.args.empty()) {
+                out << text << "\n";
+            } else if (!engine::WriteFileAtomic(c.args[0], text + "\n", &error)) {
+                return fail(c, "cannot write the snapshot: " + error), result;
+            }
+        } else if (c.verb == "assert") {
+            const nlohmann::json snapshot = target.Snapshot();
+            const nlohmann::json* actual = JsonAtPath(snapshot, c.args[0]);
+            const Expectation expected = ParseExpectation(c.args[1]);
+            if (actual == nullptr)
+                return fail(c, "assert " + c.args[0] + ": the snapshot has no such value"), result;
+            if (!MeetsExpectation(*actual, expected))
+                return fail(c, "assert " + c.args[0] + ": expected " + DescribeExpectation(expected) +
+                                   ", got " + actual->dump()),
+                       result;
+            ++result.asserts;
+        } else {
+            return fail(c, "unknown command \"" + c.verb + "\""), result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

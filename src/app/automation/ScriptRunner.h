@@ -1,0 +1,46 @@
+// Runs a checked automation script against a running game, one command at a time.
+#pragma once
+
+#include "app/automation/AutomationScript.h"
+
+#include <glm/vec2.hpp>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// What a script can do to the game; the headless game session implements it, tests fake it.
+class AutomationTarget {
+  public:
+    virtual ~AutomationTarget() = default;
+    virtual void RunFrames(int frames) = 0;
+    /// Seconds one frame advances (1/30 on the virtual clock).
+    virtual float FrameSeconds() const = 0;
+    virtual void HoldJoystick(glm::vec2 axis) = 0;
+    virtual void ReleaseJoystick() = 0;
+    /// Calls a character action; false with a reason when the game refused it (not an error).
+    virtual bool DoAction(std::string_view action, std::string* reason) = 0;
+    virtual void Swipe(glm::vec2 delta) = 0;
+    virtual void Pinch(float distance) = 0;
+    /// start, end, pause, resume, restart or reborn through the game manager.
+    virtual bool SetState(std::string_view operation, std::string* error) = 0;
+    /// A developer-console change of a player value.
+    virtual bool SetValue(std::string_view name, double value, std::string* error) = 0;
+    virtual nlohmann::json Snapshot() = 0;
+};
+
+struct ScriptRunResult {
+    int exitCode = 0;  ///< 0 when every command ran and every assert held
+    int executed = 0;  ///< commands run
+    int asserts = 0;   ///< asserts that held
+};
+
+/// Runs the commands in order; stops at the first failed assert or error and reports it on err as
+/// "source:line: message". Snapshots of `dump` without a file go to out, one JSON per line.
+ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, AutomationTarget& target,
+                          std::string_view source, std::ostream& out, std::ostream& err);
+
+}  // namespace app
