@@ -1,0 +1,142 @@
+#include "game/core/EnvironmentMgr.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Environment.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameScriptableObj.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SettingData.h"
+
+#include <algorithm>
+
+namespace game {
+
+EnvironmentMgr::~EnvironmentMgr() {
+    if (qualityHandle != 0 && SettingData::HasInstance() && &SettingData::Instance() == qualitySource) {
+        qualitySource->QualityOnChange.Unsubscribe(qualityHandle);
+    }
+}
+
+engine::Environment* EnvironmentMgr::Target() {
+    if (engine::Environment* env = environment.Get()) return env;
+    engine::Environment* env = engine::World::Get().Scenes().FindComponent<engine::Environment>();
+    if (env == nullptr) env = Owner().AddComponent<engine::Environment>();
+    environment.Reset(env);
+    return env;
+}
+
+void EnvironmentMgr::Init() {
+    PlayerData& save = PlayerData::Instance();
+    countTime = save.environmentCountTime();
+    curEnvironmentState = save.environmentState();
+
+    const GameScriptableObj& tuning = GameScriptableObj::Instance();
+    dayTime = tuning.dayTime;
+    dayToNightTime = tuning.dayToNightTime;
+    nightTime = tuning.nightTime;
+    nightToDayTime = tuning.nightToDayTime;
+
+    switch (curEnvironmentState) {
+        case EnvironmentState::Night:
+            changeParam = NIGHT_PARAM;
+            ChangeEnvironment(NIGHT_PARAM);
+            break;
+        case EnvironmentState::Day:
+            changeParam = DAY_PARAM;
+            ChangeEnvironment(DAY_PARAM);
+            break;
+        default:
+            // A transition resumes where it was saved.
+            LateUpdateFrame(kResumeStep);
+            break;
+    }
+
+    SettingData& settings = SettingData::Instance();
+    if (qualityHandle != 0 && qualitySource == &settings) settings.QualityOnChange.Unsubscribe(qualityHandle);
+    qualitySource = &settings;
+    qualityHandle =
+        settings.QualityOnChange.Subscribe([this](DevicesQualityLevel lv) { QualityOnChange(lv); });
+}
+
+void EnvironmentMgr::LateUpdateFrame(float dt) {
+    switch (curEnvironmentState) {
+        case EnvironmentState::Day:
+            if (countTime >= dayTime) {
+                countTime = 0.0f;
+                curEnvironmentState = EnvironmentState::DayToNight;
+                return;
+            }
+            if (countTime == 0.0f) {
+                changeParam = DAY_PARAM;
+                ChangeEnvironment(DAY_PARAM);
+            }
+            break;
+        case EnvironmentState::Night:
+            if (countTime >= nightTime) {
+                countTime = 0.0f;
+                curEnvironmentState = EnvironmentState::NightToDay;
+                return;
+            }
+            if (countTime == 0.0f) {
+                changeParam = NIGHT_PARAM;
+                ChangeEnvironment(NIGHT_PARAM);
+            }
+            break;
+        case EnvironmentState::DayToNight:
+            if (countTime >= dayToNightTime) {
+                countTime = 0.0f;
+                curEnvironmentState = EnvironmentState::Night;
+                return;
+            }
+            changeParam = DAY_PARAM - (DAY_PARAM - NIGHT_PARAM) * (countTime / dayToNightTime);
+            ChangeEnvironment(changeParam);
+            break;
+        case EnvironmentState::NightToDay:
+            if (countTime >= nightToDayTime) {
+                countTime = 0.0f;
+                curEnvironmentState = EnvironmentState::Day;
+                return;
+            }
+            changeParam = NIGHT_PARAM + (DAY_PARAM - NIGHT_PARAM) * (countTime / nightToDayTime);
+            ChangeEnvironment(changeParam);
+            break;
+    }
+    countTime += dt;
+}
+
+void EnvironmentMgr::ChangeEnvironment(float param) {
+    const float c = std::clamp(param, 0.0f, 1.0f);
+    engine::Environment* env = Target();
+    env->lightIntensity = c;
+    env->reflectionIntensity = c;
+    env->fogColor = DAY_FOG_COLOR * c;
+    env->skyExposure = c;
+}
+
+void EnvironmentMgr::SaveData() {
+    PlayerData& save = PlayerData::Instance();
+    save.SetEnvironmentCountTime(countTime);
+    save.SetEnvironmentState(curEnvironmentState);
+}
+
+void EnvironmentMgr::QualityOnChange(DevicesQualityLevel lv) {
+    engine::Environment* env = Target();
+    switch (lv) {
+        case DevicesQualityLevel::Low:
+            env->farClip = 80.0f;
+            env->shadows = engine::ShadowMode::None;
+            break;
+        case DevicesQualityLevel::Mid:
+            env->farClip = 100.0f;
+            env->shadows = engine::ShadowMode::None;
+            break;
+        case DevicesQualityLevel::High:
+            env->farClip = 130.0f;
+            env->shadows = engine::ShadowMode::Hard;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace game

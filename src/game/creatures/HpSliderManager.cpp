@@ -1,0 +1,7 @@
+#include "game/creatures/HpSliderManager.h"
+
+namespace game {
+
+void HpSliderManager::Init() {}
+
+}  // namespace game

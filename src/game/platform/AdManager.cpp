@@ -1,0 +1,7 @@
+#include "game/platform/AdManager.h"
+
+namespace game {
+
+void AdManager::Init() {}
+
+}  // namespace game

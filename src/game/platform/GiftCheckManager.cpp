@@ -1,0 +1,7 @@
+#include "game/platform/GiftCheckManager.h"
+
+namespace game {
+
+void GiftCheckManager::Init() {}
+
+}  // namespace game

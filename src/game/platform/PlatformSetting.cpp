@@ -1,0 +1,7 @@
+#include "game/platform/PlatformSetting.h"
+
+namespace game {
+
+void PlatformSetting::Init() {}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ui/AtlasManager.h"
+
+namespace game {
+
+void AtlasManager::Init() {}
+
+}  // namespace game

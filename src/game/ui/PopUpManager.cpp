@@ -1,0 +1,7 @@
+#include "game/ui/PopUpManager.h"
+
+namespace game {
+
+void PopUpManager::Init() {}
+
+}  // namespace game
