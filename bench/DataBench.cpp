@@ -128,4 +128,3 @@ BENCHMARK(BM_SerialisePlayerRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -34,4 +34,9 @@ std::filesystem::path ResolveResourceRoot(const CommandLine& cmd) {
     return DINO_DEFAULT_RESOURCE_DIR;
 }
 
+std::filesystem::path ResolveGeneratedRoot(const CommandLine&) {
+    if (const char* env = std::getenv("DINOISLE_GENERATED"); env != nullptr && env[0] != '\0') return env;
+    return DINO_DEFAULT_GENERATED_DIR;
+}
+
 }  // namespace app

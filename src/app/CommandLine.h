@@ -26,5 +26,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd);
 
 /// The resource root: --resources, else $DINOISLE_RESOURCES, else the source tree's resources.
 std::filesystem::path ResolveResourceRoot(const CommandLine& cmd);
+/// The generated content (island, map picture): $DINOISLE_GENERATED, else the build's folder.
+std::filesystem::path ResolveGeneratedRoot(const CommandLine& cmd);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // built-in data with `dinoisle data-check`.
 #include "app/CommandLine.h"
 #include "app/DataCheckCommand.h"
+#include "app/HeadlessRun.h"
 
 #include "engine/core/Log.h"
 
@@ -12,11 +13,13 @@ int main(int argc, char** argv) {
     if (int code = app::ParseCommandLine(argc, argv, &cmd); code >= 0) return code;
 
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
+    if (cmd.headless || !cmd.script.empty()) return app::RunHeadless(cmd);
 
     std::printf(
         "Dino Isle %s\n"
         "The game window is not part of this build yet. What works today:\n"
-        "  dinoisle data-check      validate the built-in tables and documents\n",
+        "  dinoisle --headless --script FILE   play a scripted run (see docs/AUTOMATION.md)\n"
+        "  dinoisle data-check                 validate the built-in tables and documents\n",
         app::kVersion);
     return app::RunDataCheck(cmd, /*quiet=*/true) == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "app/automation/AutomationScript.h"
 
+#include "engine/core/Format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -232,7 +234,7 @@ bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected)
 
 std::string DescribeExpectation(const Expectation& expected) {
     if (expected.min || expected.max)
-        return nlohmann::json(*expected.min).dump() + ".." + nlohmann::json(*expected.max).dump();
+        return engine::FormatGeneral(*expected.min) + ".." + engine::FormatGeneral(*expected.max);
     return expected.value->dump();
 }
 

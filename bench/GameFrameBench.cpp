@@ -1,0 +1,95 @@
+// One 30 fps frame of the whole headless game (player, physics, managers), and the melee test.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameSession.h"
+#include "game/player/Animal.h"
+#include "game/player/CharacterMgr.h"
+#include "game/player/MoveMgr.h"
+#include "game/player/SelfAnimal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Game {
+    fs::path dataDir;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::GameSession> session;
+
+    Game() {
+        engine::Log::SetConsoleEnabled(false);
+        std::random_device rd;
+        dataDir = fs::temp_directory_path() / ("dinoisle-bench-" + std::to_string(rd()));
+        engine::WorldConfig config;
+        config.headless = true;
+        config.resourceRoot = DINO_BENCH_RESOURCE_DIR;
+        config.extraResourceRoots.push_back(DINO_BENCH_GENERATED_DIR);
+        config.dataDir = dataDir;
+        config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
+        world = std::make_unique<engine::World>(std::move(config));
+        session = std::make_unique<game::GameSession>(*world);
+        session->Begin();
+        session->RunFrames(2);
+        game::GameMgr::Instance->GameStart();
+    }
+    ~Game() {
+        session.reset();
+        world.reset();
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+};
+
+// The player walks in a wide circle, so the character controller, the surroundings checks and
+// the camera do their full work every frame.
+void BM_GameFrameWalking(benchmark::State& state) {
+    Game game;
+    game.session->SetInputSource([](engine::Input&) {
+        if (game::MoveMgr::Instance == nullptr) return;
+        if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
+        game::MoveMgr::Instance->OnMove({0.2f, 1.0f});
+    });
+    for (auto _ : state)
+        game.session->RunFrames(1);
+}
+BENCHMARK(BM_GameFrameWalking)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameIdle(benchmark::State& state) {
+    Game game;
+    for (auto _ : state)
+        game.session->RunFrames(1);
+}
+BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The player's bite with six creature colliders in reach (five are returned and tested).
+void BM_MeleeTest(benchmark::State& state) {
+    Game game;
+    game::SelfAnimal* player = game::CharacterMgr::Instance->GetSelfAnimal();
+    engine::World& world = *game.world;
+    engine::Scene& scene = world.Scenes().ActiveScene();
+    const glm::vec3 centre = player->GetDetectPos();
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* target = scene.CreateGameObject("Target" + std::to_string(i));
+        target->SetLayer(game::Animal::kCreatureLayer);
+        target->GetTransform().SetPosition(centre + glm::vec3(-1.0f + 0.4f * i, 0.0f, 1.5f));
+        target->AddComponent<engine::SphereCollider>(world.Physics(), 0.5f);
+        auto* animal = target->AddComponent<game::Animal>();
+        animal->maxHp = 1e9f;
+        animal->SetCurHp(1e9f);
+    }
+    world.Physics().Step(0.02f);
+    for (auto _ : state)
+        player->DetectAttackEnemy(6.0f, 60.0f, 1.0f);
+}
+BENCHMARK(BM_MeleeTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
