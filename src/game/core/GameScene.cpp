@@ -15,6 +15,7 @@
 #include "game/core/ParticleEffect.h"
 #include "game/core/StartSceneManager.h"
 #include "game/core/WaterDepth.h"
+#include "game/platform/PlatformSetting.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/PlayerComponents.h"
@@ -38,6 +39,8 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
 }
 
 void BuildStartScene(engine::Scene& scene) {
+    // Named as the host addresses it.
+    scene.CreateGameObject("PlatformSetting")->AddComponent<PlatformSetting>();
     scene.CreateGameObject("StartSceneManager")->AddComponent<StartSceneManager>();
 }
 

@@ -1,6 +1,7 @@
-// GameScene: the two scenes of the game. The start scene holds StartSceneManager, which loads
-// "Game"; the game scene holds the game manager, the island terrain and water, the light, the
-// camera rig, the effect pool, the loading screen and the player character.
+// GameScene: the two scenes of the game. The start scene holds the host receiver PlatformSetting
+// and StartSceneManager, which loads "Game"; the game scene holds the game manager, the island
+// terrain and water, the light, the camera rig, the effect pool, the loading screen and the
+// player character.
 #pragma once
 
 #include <string_view>

@@ -2,6 +2,7 @@
 // the save point of quitting.
 #include "GameCoreFixture.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +18,7 @@
 #include "game/core/WaterDepth.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
+#include "game/platform/PlatformSetting.h"
 #include "game/player/CharacterMgr.h"
 #include "game/ui/UIManager.h"
 
@@ -47,7 +49,9 @@ TEST_F(GameSessionTest, TheStartSceneLoadsTheGameSceneWithItsObjects) {
     EXPECT_EQ(world->Scenes().SceneAt(0).Name(), "Game");
     EXPECT_EQ(world->Scenes().Find("StartSceneManager"), nullptr);
     // The host receiver came up first and stays for the host.
-    EXPECT_NE(world->Scenes().Find("(Singleton)PlatformSetting"), nullptr);
+    engine::GameObject* receiver = world->Scenes().Find("PlatformSetting");
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(&game::PlatformSetting::Instance().Owner(), receiver);
 
     for (const char* name : {"GameMgr", "Terrain1", "Water", "Directional Light", "Player", "MainCamera",
                              "GamePSPool", "LoadingPanel"}) {
@@ -65,6 +69,9 @@ TEST_F(GameSessionTest, TheStartSceneLoadsTheGameSceneWithItsObjects) {
     EXPECT_NE(water->GetComponent<engine::PlaneCollider>(), nullptr);
     ASSERT_NE(water->GetComponent<game::WaterDepth>(), nullptr);
     EXPECT_EQ(water->GetComponent<game::WaterDepth>()->cam, world->Scenes().Find("MainCamera"));
+    // The loading screen brought up the sound manager: the player's sounds have their items.
+    EXPECT_NE(world->Scenes().Find("AudioContainer"), nullptr);
+    EXPECT_GE(world->Audio().Container().FindItem("move"), 0);
 }
 
 TEST_F(GameSessionTest, ThePlayerStandsOnTheIsland) {

@@ -165,19 +165,19 @@ TEST_F(ActionsTest, ASecondPressDuringTheBiteHitsOnlyWhenTheClipPlaysAgain) {
 TEST_F(ActionsTest, YellAndSkillsSpendTheirEnergyAtTheirEffectEvents) {
     struct Case {
         const char* what;
-        bool (game::CharacterMgr::*press)();
+        std::function<bool(game::CharacterMgr&)> press;
         float cost;
         float clipSeconds;
     };
     const Case cases[] = {
-        {"yell", &game::CharacterMgr::Yell, 5.0f, 1.8f},
-        {"skill 1", &game::CharacterMgr::Skill1, 15.0f, 1.5f},
-        {"skill 2", &game::CharacterMgr::Skill2, 30.0f, 1.6f},
+        {"yell", [](game::CharacterMgr& c) { return c.Yell(); }, 5.0f, 1.8f},
+        {"skill 1", [](game::CharacterMgr& c) { return c.Skill1(); }, 15.0f, 1.5f},
+        {"skill 2", [](game::CharacterMgr& c) { return c.Skill2(); }, 30.0f, 1.6f},
     };
     for (const Case& c : cases) {
         anim->Reset();
         self->Reborn();
-        ASSERT_TRUE((character->*c.press)()) << c.what;
+        ASSERT_TRUE(c.press(*character)) << c.what;
         EXPECT_FLOAT_EQ(self->curEnergy(), self->maxEnergy) << c.what;
         Play(c.clipSeconds + 0.3f);
         EXPECT_FLOAT_EQ(self->curEnergy(), self->maxEnergy - c.cost) << c.what;
