@@ -14,23 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunProgram(const std::string& args) {
-    const std::string command = std::string("'") + DINO_TEST_PROGRAM + "' " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        result.output += buffer;
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using RunResult = testing_support::CommandResult;
+using testing_support::RunProgram;
 
 /// Replaces the first occurrence of `from` in a file; the test fails if it is not there.
 void Edit(const fs::path& file, const std::string& from, const std::string& to) {
@@ -56,7 +41,9 @@ struct BrokenCase {
     const char* expected;  // regular expression one output line must match
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataCheckBroken : public ::testing::TestWithParam<BrokenCase> {};
 

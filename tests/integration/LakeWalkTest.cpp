@@ -10,24 +10,12 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 RunResult RunScript(const std::string& script, const testing_support::TempDir& dir) {
     const auto file = dir.Write("walk.txt", script);
-    const std::string command = std::string("'") + DINO_TEST_PROGRAM + "' --headless --script '" +
-                                file.string() + "' --data-dir '" + (dir.Path() / "data").string() + "' 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        result.output += buffer;
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testing_support::RunProgram("--headless --script '" + file.string() + "' --data-dir '" +
+                                       (dir.Path() / "data").string() + "'");
 }
 
 // The lake's nearest drinking place lies 42 units north-west of the restart point (265, 247):

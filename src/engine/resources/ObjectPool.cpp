@@ -176,17 +176,23 @@ GameObject* ObjectPool::Place(std::uint32_t index, GameObject* parent, const glm
     return object;
 }
 
-bool ObjectPool::Recycle(GameObject* object) {
-    if (object == nullptr) return false;
+ObjectPool::Entry* ObjectPool::SpawnedEntry(GameObject* object) {
     Entry* entry = FindEntry(object);
     if (entry == nullptr) {
         Log::WarningF("POOL: [{}] \"{}\" was not spawned by this pool; left as it is", name, object->Name());
-        return false;
+        return nullptr;
     }
     if (!entry->spawned) {
         Log::WarningF("POOL: [{}] \"{}\" recycled twice; ignored", name, object->Name());
-        return false;
+        return nullptr;
     }
+    return entry;
+}
+
+bool ObjectPool::Recycle(GameObject* object) {
+    if (object == nullptr) return false;
+    Entry* entry = SpawnedEntry(object);
+    if (entry == nullptr) return false;
     const std::uint32_t index = byObject.at(object);
     entry->spawned = false;
     entry->recyclePending = false;
@@ -204,15 +210,8 @@ bool ObjectPool::Recycle(GameObject* object) {
 bool ObjectPool::Recycle(GameObject* object, float delaySeconds) {
     if (delaySeconds <= 0.0f) return Recycle(object);
     if (object == nullptr) return false;
-    Entry* entry = FindEntry(object);
-    if (entry == nullptr) {
-        Log::WarningF("POOL: [{}] \"{}\" was not spawned by this pool; left as it is", name, object->Name());
-        return false;
-    }
-    if (!entry->spawned) {
-        Log::WarningF("POOL: [{}] \"{}\" recycled twice; ignored", name, object->Name());
-        return false;
-    }
+    Entry* entry = SpawnedEntry(object);
+    if (entry == nullptr) return false;
     entry->recyclePending = true;
     entry->delay = delaySeconds;
     entry->elapsed = 0.0f;

@@ -121,6 +121,8 @@ class ObjectPool {
     Bucket* GetBucket(std::string_view nameOrPath);
     /// The live entry of an object, or null (a dead entry found on the way is dropped).
     Entry* FindEntry(const GameObject* object) const;
+    /// The entry of a spawned object; warns and answers null for a stranger or an idle one.
+    Entry* SpawnedEntry(GameObject* object);
     std::uint32_t CreateInstance(Bucket& bucket);
     /// An idle instance of the bucket, or a new one.
     std::uint32_t TakeInstance(Bucket& bucket);

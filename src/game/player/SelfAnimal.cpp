@@ -111,13 +111,8 @@ void SelfAnimal::Init(int animalId) {
 }
 
 void SelfAnimal::SetData() {
-    DataManager& formulas = DataManager::Instance();
-    ap = static_cast<float>(formulas.GetSelfAttackValue(lv));
-    maxHp = static_cast<float>(formulas.GetSelfMaxHpValue(lv));
-    SetCurHp(maxHp);
-    maxEnergy = static_cast<float>(formulas.GetSelfMaxEnergyValue());
-    SetCurEnergy(maxEnergy);
-    nextLvExp = static_cast<float>(formulas.GetAnimalCurLvNeedExp(lv));
+    RefreshProperty();
+    nextLvExp = static_cast<float>(DataManager::Instance().GetAnimalCurLvNeedExp(lv));
     SetCurExp(static_cast<float>(PlayerData::Instance().PlayerExp()));
 
     const GameScriptableObj& tuning = GameScriptableObj::Instance();
@@ -206,15 +201,10 @@ void SelfAnimal::Upgrade() {
     save.SetPlayerLevel(save.PlayerLevel() + 1);
     RefreshAllAnimalLv.Invoke();
     Animal::Upgrade();
-    DataManager& formulas = DataManager::Instance();
-    ap = static_cast<float>(formulas.GetSelfAttackValue(lv));
-    maxHp = static_cast<float>(formulas.GetSelfMaxHpValue(lv));
-    SetCurHp(maxHp);
-    maxEnergy = static_cast<float>(formulas.GetSelfMaxEnergyValue());
-    SetCurEnergy(maxEnergy);
+    RefreshProperty();
     // nextLvExp is still the requirement of the level just completed: this may nest.
     SetCurExp(curExp() - nextLvExp);
-    nextLvExp = static_cast<float>(formulas.GetAnimalCurLvNeedExp(lv));
+    nextLvExp = static_cast<float>(DataManager::Instance().GetAnimalCurLvNeedExp(lv));
     SetCurHunger(maxHunger);
     SetCurThirsty(maxThirsty);
     PlayerEffects::Play("TX_Upgrade", 1.0f, BodyObject());
