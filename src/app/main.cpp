@@ -12,6 +12,10 @@ int main(int argc, char** argv) {
     app::CommandLine cmd;
     if (int code = app::ParseCommandLine(argc, argv, &cmd); code >= 0) return code;
 
+    if (cmd.bot || !cmd.hostConfig.empty()) {
+        std::fprintf(stderr, "dinoisle: %s is not part of this build yet\n", cmd.bot ? "--bot" : "--host-config");
+        return 2;
+    }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
     if (cmd.headless || !cmd.script.empty()) return app::RunHeadless(cmd);
 
