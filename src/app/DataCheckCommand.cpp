@@ -22,6 +22,7 @@ int RunDataCheck(const CommandLine& cmd, bool quiet) {
         engine::WorldConfig config;
         config.headless = true;
         config.resourceRoot = ResolveResourceRoot(cmd);
+        config.extraResourceRoots.push_back(ResolveGeneratedRoot(cmd));
         config.dataDir = scratch;
         config.seed = cmd.seed;
         config.deviceIdOverride = "00000000000000000000000000000000";
