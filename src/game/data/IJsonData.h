@@ -5,8 +5,8 @@
 //
 // Also here: the records' field lists (JsonRecord), JsonFieldReader, which reads a record's fields
 // with defaults (an absent key keeps the default, a value of the wrong type keeps it too, with a
-// warning naming the key), JsonFieldWriter, which writes them, and the small helpers the
-// documents share for writing numbers and announcing changes.
+// warning naming the key; vectors are {"x", "y", "z"} objects, lists of records are arrays), JsonFieldWriter,
+// which writes them, and the small helpers the documents share for writing numbers and announcing changes.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -19,6 +19,7 @@
 #include "game/data/SingletonBase.h"
 
 #include <fmt/format.h>
+#include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -156,6 +157,11 @@ template <typename T>
 inline constexpr bool kIsRecordSlots = false;
 template <typename R, std::size_t N>
 inline constexpr bool kIsRecordSlots<std::array<std::optional<R>, N>> = JsonRecord<R>;
+
+template <typename T>
+inline constexpr bool kIsRecordList = false;
+template <typename R>
+inline constexpr bool kIsRecordList<std::vector<R>> = JsonRecord<R>;
 }  // namespace detail
 
 /// Reads the fields of one JSON object into a record. A key absent from the object keeps the
@@ -231,6 +237,21 @@ class JsonFieldReader {
         else
             WrongType(key, "a list of 32-bit integers or null", *value);
     }
+    /// A vector is stored as an object with the numbers x, y and z.
+    void Read(std::string_view key, glm::vec3& field) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (!value->is_object()) {
+            WrongType(key, "an object with x, y and z", *value);
+            return;
+        }
+        JsonFieldReader child(document, *value, Path(key));
+        child.warnings = warnings;
+        child.Read("x", field.x);
+        child.Read("y", field.y);
+        child.Read("z", field.z);
+        child.WarnUnknownKeys();
+    }
     /// An enumeration is stored as the number of one of its values.
     template <typename E>
     requires std::is_enum_v<E>
@@ -298,6 +319,32 @@ class JsonFieldReader {
         }
         slots = std::move(read);
     }
+    /// Any number of records, each an object; an entry that is not one is left out, with a warning.
+    template <JsonRecord R>
+    void ReadRecordList(std::string_view key, std::vector<R>& list) {
+        const nlohmann::json* value = Find(key);
+        if (value == nullptr) return;
+        if (!value->is_array()) {
+            WrongType(key, "a list of objects", *value);
+            return;
+        }
+        std::vector<R> read;
+        read.reserve(value->size());
+        for (std::size_t i = 0; i < value->size(); ++i) {
+            const nlohmann::json& entry = (*value)[i];
+            const std::string entryKey = fmt::format("{}[{}]", key, i);
+            if (!entry.is_object()) {
+                // A broken entry is left out rather than turned into a record of defaults.
+                Warn(fmt::format("key \"{}\" should be an object, found {}; the entry is skipped",
+                                 Path(entryKey), Shown(entry)));
+                continue;
+            }
+            R fresh;
+            ReadInto(entryKey, entry, fresh);
+            read.push_back(std::move(fresh));
+        }
+        list = std::move(read);
+    }
 
     /// Reads one field of a record's list by the Read its type calls for.
     template <typename F>
@@ -306,6 +353,8 @@ class JsonFieldReader {
             ReadRecord(key, field);
         else if constexpr (detail::kIsRecordSlots<F>)
             ReadRecordArray(key, field);
+        else if constexpr (detail::kIsRecordList<F>)
+            ReadRecordList(key, field);
         else
             Read(key, field);
     }
@@ -372,11 +421,15 @@ class JsonFieldReader {
         return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
     }
 
-    void WrongType(std::string_view key, std::string_view expected, const nlohmann::json& value) {
+    static std::string Shown(const nlohmann::json& value) {
         std::string shown = value.dump();
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+        return shown;
+    }
+
+    void WrongType(std::string_view key, std::string_view expected, const nlohmann::json& value) {
         Warn(fmt::format("key \"{}\" should be {}, found {}; the default is kept", Path(key), expected,
-                         shown));
+                         Shown(value)));
     }
 
     void Warn(const std::string& text) {
@@ -402,8 +455,8 @@ inline nlohmann::ordered_json JsonFloat(float value) {
 }
 
 /// Writes a record as one JSON object, keys in the order its Fields lists them:
-/// enumerations as their numbers, floats through JsonFloat, empty optionals as null, records and
-/// slots of records nested.
+/// enumerations as their numbers, floats through JsonFloat, vectors as {"x", "y", "z"} objects,
+/// empty optionals as null, records, slots of records and lists of records nested.
 class JsonFieldWriter {
   public:
     template <JsonRecord R>
@@ -430,6 +483,17 @@ class JsonFieldWriter {
             for (const auto& slot : field)
                 slots.push_back(Value(slot));
             return slots;
+        } else if constexpr (detail::kIsRecordList<F>) {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            for (const auto& record : field)
+                list.push_back(Write(record));
+            return list;
+        } else if constexpr (std::is_same_v<F, glm::vec3>) {
+            nlohmann::ordered_json vector = nlohmann::ordered_json::object();
+            vector["x"] = JsonFloat(field.x);
+            vector["y"] = JsonFloat(field.y);
+            vector["z"] = JsonFloat(field.z);
+            return vector;
         } else if constexpr (std::is_enum_v<F>) {
             return static_cast<std::int32_t>(field);
         } else if constexpr (std::is_same_v<F, float>) {
