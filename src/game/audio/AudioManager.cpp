@@ -12,10 +12,6 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kSoundNames[] = {"click",  "attack", "move", "roar",
-                                            "skill1", "skill2", "die",  "eat"};
-constexpr std::string_view kMusicNames[] = {"BGM"};
-
 struct Slot {
     engine::WeakRef<AudioManager> manager;
 };
@@ -27,15 +23,9 @@ bool IsLeaving(const AudioManager& m) {
 
 }  // namespace
 
-std::string_view SoundItemName(SoundName name) {
-    const auto i = static_cast<std::size_t>(name);
-    return i < std::size(kSoundNames) ? kSoundNames[i] : std::string_view{};
-}
+std::string_view SoundItemName(SoundName name) { return EnumName(name); }
 
-std::string_view MusicItemName(MusicName name) {
-    const auto i = static_cast<std::size_t>(name);
-    return i < std::size(kMusicNames) ? kMusicNames[i] : std::string_view{};
-}
+std::string_view MusicItemName(MusicName name) { return EnumName(name); }
 
 engine::AudioSystem& AudioManager::Audio() {
     return engine::World::Get().Audio();

@@ -7,6 +7,8 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 
+#include "game/data/GameEnums.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -17,17 +19,14 @@ class GameObject;
 
 namespace game {
 
-enum class SoundName : std::int32_t {
-    click = 0,
-    attack = 1,
-    move = 2,
-    roar = 3,
-    skill1 = 4,
-    skill2 = 5,
-    die = 6,
-    eat = 7
-};
-enum class MusicName : std::int32_t { BGM = 0 };
+// The names are the audio items' names.
+// clang-format off
+#define DINO_SOUND_NAME_VALUES(X) \
+    X(click, 0) X(attack, 1) X(move, 2) X(roar, 3) X(skill1, 4) X(skill2, 5) X(die, 6) X(eat, 7)
+DINO_ENUM(SoundName, DINO_SOUND_NAME_VALUES)
+#define DINO_MUSIC_NAME_VALUES(X) X(BGM, 0)
+DINO_ENUM(MusicName, DINO_MUSIC_NAME_VALUES)
+// clang-format on
 
 /// The item name of a value ("" for a value without one).
 std::string_view SoundItemName(SoundName name);

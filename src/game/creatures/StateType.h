@@ -10,27 +10,11 @@
 
 namespace game {
 
-enum class StateType : std::int32_t {
-    Idle = 0,
-    Patrol = 1,
-    Chase = 2,
-    Attack = 3,
-    Escape = 4,
-    Death = 5,
-    Dizzy = 6,
-    Follow = 7,
-    Wait = 8,
-};
-
-template <>
-struct EnumNames<StateType> {
-    static constexpr std::pair<StateType, std::string_view> kValues[] = {
-        {StateType::Idle, "Idle"},     {StateType::Patrol, "Patrol"}, {StateType::Chase, "Chase"},
-        {StateType::Attack, "Attack"}, {StateType::Escape, "Escape"}, {StateType::Death, "Death"},
-        {StateType::Dizzy, "Dizzy"},   {StateType::Follow, "Follow"}, {StateType::Wait, "Wait"},
-    };
-    static constexpr std::string_view kEnumName = "StateType";
-};
+// clang-format off
+#define DINO_STATE_TYPE_VALUES(X) \
+    X(Idle, 0) X(Patrol, 1) X(Chase, 2) X(Attack, 3) X(Escape, 4) X(Death, 5) X(Dizzy, 6) X(Follow, 7) X(Wait, 8)
+DINO_ENUM(StateType, DINO_STATE_TYPE_VALUES)
+// clang-format on
 
 /// The value's name as the state machine's log lines show it; the number for a value without a name.
 inline std::string StateTypeName(StateType type) {

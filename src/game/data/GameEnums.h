@@ -1,7 +1,7 @@
 // The game's shared enumerations, with their names for tables, documents and config assets.
 // Stored values are the integers given here; never renumber them (saves hold the numbers).
 // Each enumeration is written once, as a list of (name, value) pairs, from which both the
-// enumeration and its name table are made.
+// enumeration and its name table are made. Enumerations of other headers use DINO_ENUM too.
 #pragma once
 
 #include <cstdint>
@@ -109,10 +109,6 @@ DINO_ENUM(PanelLayerType, DINO_PANEL_LAYER_TYPE_VALUES)
 DINO_ENUM(EnemyDinosaurType, DINO_ENEMY_DINOSAUR_TYPE_VALUES)
 
 // clang-format on
-
-#undef DINO_ENUM
-#undef DINO_ENUM_ENTRY
-#undef DINO_ENUM_VALUE
 
 /// The name of a value; "" for a value without a name.
 template <typename E>
