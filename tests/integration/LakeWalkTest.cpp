@@ -47,6 +47,16 @@ TEST(LakeWalk, TheTyrannosaurWalksToTheLakeAndDrinks) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(LakeWalk, ASetLevelTakesEffectOnThePlayerAtOnce) {
+    testing_support::TempDir dir;
+    // Level 5: 148 health, and 9197 experience to the next level.
+    const RunResult run = RunScript(
+        "state start\nwait 2f\nset level 5\nassert player.level 5\nassert player.vitals.maxHealth 148\n"
+        "assert player.nextLevelExperience 9197\nassert save.selfDinosaurInfo.level 5\n",
+        dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(LakeWalk, AFailedAssertNamesItsLineAndFailsTheRun) {
     testing_support::TempDir dir;
     const RunResult run = RunScript("state start\nwait 1s\nassert player.vitals.thirst 0..10\n", dir);

@@ -7,6 +7,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameSession.h"
+#include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerData.h"
 #include "game/player/CharacterMgr.h"
@@ -133,7 +134,13 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
     }
     if (name == "level") {
         game::PlayerData::Instance().SetPlayerLevel(static_cast<int>(value));
-        if (player != nullptr) player->RefreshProperty();
+        if (player != nullptr) {
+            // As a level-up would: the level, its statistics and the next requirement.
+            player->InitLv();
+            player->RefreshProperty();
+            player->nextLvExp =
+                static_cast<float>(game::DataManager::Instance().GetAnimalCurLvNeedExp(player->lv));
+        }
         return true;
     }
     if (player == nullptr) {
