@@ -18,6 +18,8 @@ class Transform;
 
 namespace game {
 
+class MapIconItem;
+
 class Animal : public engine::Component {
   public:
     /// The player and the animals on its side.
@@ -77,6 +79,9 @@ class Animal : public engine::Component {
     float maxHp = 0.0f;
     float ap = 0.0f;
     int lv = 1;
+    /// This animal's icon on the big map and on the mini map; set by the maps, none before.
+    MapIconItem* bigMapIconItem = nullptr;
+    MapIconItem* miniMapIconItem = nullptr;
 
   protected:
     /// Sphere overlap on the attack layer into the shared buffer; answers the count.

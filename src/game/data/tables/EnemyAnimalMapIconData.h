@@ -11,6 +11,13 @@
 
 namespace game {
 
+class Animal;
+
+// clang-format off
+#define DINO_MAP_ICON_STATE_VALUES(X) X(Normal, 0) X(Dead, 1)
+DINO_ENUM(MapIconState, DINO_MAP_ICON_STATE_VALUES)
+// clang-format on
+
 /// A map icon description as the icon table gives it; the icon is still a sprite name here.
 struct MapIconParam {
     MapIconType category = MapIconType::self;
@@ -20,6 +27,11 @@ struct MapIconParam {
     std::string toolTip;
     bool isBlinking = false;
     float iconScale = 1.0f;  ///< scale on the big map
+    /// Dead while the creature is dead or waiting to respawn.
+    MapIconState state = MapIconState::Normal;
+    bool isShowArrow = false;
+    /// The creature the icon belongs to; set when its body is created.
+    Animal* animal = nullptr;
 };
 
 class EnemyAnimalMapIconData : public AnimalData<EnemyAnimalMapIconData> {
