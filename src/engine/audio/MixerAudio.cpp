@@ -50,9 +50,11 @@ struct MixerAudio::Impl {
     std::optional<std::filesystem::path> Resolve(const AudioItem& item) const {
         static const char* const kExtensions[] = {"", ".wav", ".ogg"};
         std::error_code ec;
-        for (const char* ext : kExtensions) {
-            std::filesystem::path candidate = resources.Root() / (item.file + ext);
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        for (const std::filesystem::path& root : resources.Roots()) {
+            for (const char* ext : kExtensions) {
+                std::filesystem::path candidate = root / (item.file + ext);
+                if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+            }
         }
         return std::nullopt;
     }
