@@ -15,6 +15,9 @@
 #include "game/core/ParticleEffect.h"
 #include "game/core/StartSceneManager.h"
 #include "game/core/WaterDepth.h"
+#include "game/creatures/CreatureComponents.h"
+#include "game/creatures/HeadHpSlider.h"
+#include "game/map/MapIcon.h"
 #include "game/platform/PlatformSetting.h"
 #include "game/player/CameraRig.h"
 #include "game/player/PlayerCharacter.h"
@@ -31,6 +34,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ParticleEffect>();
     registry.Register<WaterDepth>();
     RegisterPlayerComponents(registry);
+    RegisterCreatureComponents(registry);
+    // The pooled UI items (no keys: they are bound when handed out).
+    registry.Register<HeadHpSlider>(std::string(HeadHpSlider::kTypeName));
+    registry.Register<MapIconItem>(std::string(MapIconItem::kTypeName));
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {

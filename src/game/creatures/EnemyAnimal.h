@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class Collider;
@@ -151,10 +152,19 @@ class EnemyAnimal : public Animal, public IPreyCreature {
     std::unique_ptr<Machine> fsm;
     /// Where Init placed a creature without a spawn entry (its home for patrol and leash).
     glm::vec3 initPos{0.0f};
+    /// The player's dinosaur as RegisterPlayer gave it (none when it was not the player's).
+    SelfAnimal* playerAnimal = nullptr;
+    /// The player's dinosaur: the registered one, else the scene's character.
+    SelfAnimal* PlayerAnimal() const;
 
   private:
     void SetData();
     void DetectEnemy(float dt);
+    /// Takes the body and every collider of the creature's object in or out of the physics world.
+    void SetBodyInWorld(bool inWorld);
+
+    /// Every collider of the creature's object (a body may be made of several); found at Init.
+    std::vector<engine::Collider*> bodyColliders;
 };
 
 }  // namespace game

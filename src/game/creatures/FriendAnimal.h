@@ -16,6 +16,7 @@
 
 namespace engine {
 class Transform;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -95,8 +96,14 @@ class FriendAnimal : public EnemyAnimal, public ICompanion {
     void SetFriendSkin(int friendindex, int skinindex);
     /// Writes friendInfo into the player record's slot when that slot is this companion's.
     void SyncRecord();
+    /// Whether the player may recruit now (an unrecruited creature is shown only then).
+    bool PlayerCanRecruit() const;
+    /// Hands the body back to the animal pool.
+    void ReturnBodyToPool();
 
     engine::EventHandle skinHandle = 0;
+    /// The World whose player record holds skinHandle.
+    engine::World* skinWorld = nullptr;
 };
 
 }  // namespace game

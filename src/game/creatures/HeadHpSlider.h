@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ class HeadHpSlider : public engine::Component {
     void Init(EnemyAnimal* animal);
     /// Each frame of an active creature: faces the camera; counts down while shown.
     void PosUpdate(float dt);
-    /// A hit: new value, timer restarted.
+    /// A hit: new value, timer restarted, shown (also a bar that a respawn left hidden).
     void RefreshSlider(float curValue, float maxValue);
     /// Back to the manager; the creature's hpSlider is cleared.
     void RecyleHpSlider();
@@ -47,6 +48,12 @@ class HeadHpSlider : public engine::Component {
     std::string dinosaurName;
     std::string dinosaurLevel;
     float recyleTime = kRecycleTime;
+
+  private:
+    /// The camera while its object lives (camera is cleared when it goes).
+    engine::Transform* LiveCamera();
+
+    engine::WeakRef<engine::GameObject> cameraObject;
 };
 
 }  // namespace game

@@ -1,8 +1,21 @@
 #include "game/map/MapIcon.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/player/Animal.h"
 
 namespace game {
+namespace {
+
+// The items a map made for the icon's animal: what a map hides and shows for it.
+template <typename F>
+void ForEachItem(MapIcon& mapIcon, F&& apply) {
+    Animal* animal = mapIcon.mapIconParam.animal;
+    if (animal == nullptr) return;
+    if (animal->miniMapIconItem != nullptr) apply(*animal->miniMapIconItem);
+    if (animal->bigMapIconItem != nullptr) apply(*animal->bigMapIconItem);
+}
+
+}  // namespace
 
 void MapIconItem::Show() {
     Owner().SetActive(true);
@@ -17,11 +30,15 @@ bool MapIconItem::IsShown() const {
 }
 
 void MapManager::RecyleMapIcon(MapIcon* mapIcon) {
-    if (mapIcon != nullptr) mapIcon->mapIconParam.state = MapIconState::Dead;
+    if (mapIcon == nullptr) return;
+    mapIcon->mapIconParam.state = MapIconState::Dead;
+    ForEachItem(*mapIcon, [](MapIconItem& item) { item.Hide(); });
 }
 
 void MapManager::ShowMapIcon(MapIcon* mapIcon) {
-    if (mapIcon != nullptr) mapIcon->mapIconParam.state = MapIconState::Normal;
+    if (mapIcon == nullptr) return;
+    mapIcon->mapIconParam.state = MapIconState::Normal;
+    ForEachItem(*mapIcon, [](MapIconItem& item) { item.Show(); });
 }
 
 }  // namespace game

@@ -38,9 +38,9 @@ class MapManager : public MonoSingletonBase<MapManager> {
     DINO_TYPE_NAME(MapManager)
 
     void Init() override {}
-    /// A creature died or vanished: its icon is marked dead and hidden on every map.
+    /// A creature died or vanished: its icon is marked dead and its map items are hidden.
     void RecyleMapIcon(MapIcon* mapIcon);
-    /// A creature respawned: its icon is normal again and shown.
+    /// A creature respawned: its icon is normal again and its map items are shown.
     void ShowMapIcon(MapIcon* mapIcon);
 };
 

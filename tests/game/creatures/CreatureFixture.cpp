@@ -1,0 +1,167 @@
+#include "CreatureFixture.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/ObjectPool.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/TweenManager.h"
+#include "game/core/GamePSPool.h"
+#include "game/core/GameScene.h"
+#include "game/creatures/CreatureComponents.h"
+#include "game/creatures/ResourcesManager.h"
+#include "game/creatures/states/Steering.h"
+#include "game/data/tables/EnemyAnimalData.h"
+#include "game/data/tables/EnemyAnimalMapIconData.h"
+#include "game/map/MapIcon.h"
+#include "game/player/CharacterMgr.h"
+#include "game/player/PlayerCharacter.h"
+#include "game/player/SelfAnimal.h"
+
+#include <cassert>
+
+namespace creature_test {
+
+void CreatureFixture::SetUp() {
+    MakeWorld(testing_support::ShippedResources());
+    world->GetResources().AddRoot(DINO_TEST_GENERATED_DIR);
+    engine::ComponentRegistry& registry = world->Components();
+    if (!registry.Has("SelfAnimal")) game::RegisterGameComponents(registry);
+    if (!registry.Has("EnemyAnimal")) game::RegisterCreatureComponents(registry);
+
+    // A flat island: a wide box on the ground layer whose top is at y = 0.
+    ground = GetScene().CreateGameObject(std::string(game::kTerrainName));
+    ground->SetLayer(game::kGroundLayer);
+    ground->SetTag("Terrain");
+    ground->GetTransform().SetPosition(glm::vec3(0.0f, -5.0f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>(Physics(), glm::vec3(4000.0f, 10.0f, 4000.0f));
+    Physics().SyncTransforms();
+    // The effects (dizzy, sneer, hits) come from the scene's effect pool.
+    effects = GetScene().CreateGameObject("GamePSPool")->AddComponent<game::GamePSPool>();
+    effects->Init();
+    fixedCarry = 0.0f;
+}
+
+void CreatureFixture::TearDown() {
+    player = nullptr;
+    ground = nullptr;
+    effects = nullptr;
+    WorldFixture::TearDown();
+}
+
+engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
+    if (player == nullptr) {
+        player = game::BuildPlayerCharacter(GetScene());
+        game::CharacterMgr::Instance->Init();
+    }
+    MovePlayer(position);
+    return player;
+}
+
+game::SelfAnimal& CreatureFixture::Player() {
+    if (player == nullptr) SpawnPlayer();
+    game::SelfAnimal* self = player->GetComponent<game::SelfAnimal>();
+    assert(self != nullptr);
+    return *self;
+}
+
+void CreatureFixture::MovePlayer(const glm::vec3& position) {
+    if (player == nullptr) {
+        SpawnPlayer(position);
+        return;
+    }
+    // The player is not ticked here, so it stays exactly where it is put.
+    player->GetTransform().SetPosition(position);
+    Physics().SyncTransforms();
+}
+
+std::string CreatureFixture::BodyPath(int animalId) {
+    const std::string prefab = game::EnemyAnimalData::Instance().GetPrefabName(std::to_string(animalId));
+    if (prefab.empty()) return {};
+    return "EnemyAnimal/" + prefab;
+}
+
+game::MapAnimalSingleDataParam CreatureFixture::Entry(int animalId, const glm::vec3& pos, float yawDeg,
+                                                      float rebornTime) {
+    game::MapAnimalSingleDataParam entry;
+    entry.animalId = animalId;
+    entry.rebornTime = rebornTime;
+    entry.pos = pos;
+    entry.rotate = glm::vec3(0.0f, yawDeg, 0.0f);
+    return entry;
+}
+
+game::EnemyAnimal* CreatureFixture::SpawnCreature(int animalId, const glm::vec3& pos, float yawDeg,
+                                                  float rebornTime) {
+    game::SelfAnimal& self = Player();
+    const std::string path = BodyPath(animalId);
+    if (path.empty()) return nullptr;
+    engine::PoolManager& pools = world->Pools();
+    engine::ObjectPool* pool = pools.FindPool(game::ResourcesManager::kAnimalPool);
+    if (pool == nullptr) pool = &pools.CreatePool(game::ResourcesManager::kAnimalPool);
+    engine::GameObject* body = pool->Spawn(path, pos, game::steering::YawRotation(yawDeg));
+    if (body == nullptr) return nullptr;
+    auto* creature = body->GetComponent<game::EnemyAnimal>();
+    if (creature == nullptr) return nullptr;
+    // As the population does: the icon description comes with the body.
+    auto* icon = body->GetComponent<game::MapIcon>();
+    if (icon == nullptr) icon = body->AddComponent<game::MapIcon>();
+    game::MapIconParam param = game::EnemyAnimalMapIconData::Instance().GetMapIconParam(animalId);
+    param.animal = creature;
+    icon->Init(param);
+    creature->Init(Entry(animalId, pos, yawDeg, rebornTime));
+    creature->RegisterPlayer(&self);
+    Physics().SyncTransforms();
+    return creature;
+}
+
+game::Animal* CreatureFixture::AddVictim(const glm::vec3& position, int layer) {
+    engine::GameObject* object = GetScene().CreateGameObject("Victim");
+    object->SetLayer(layer);
+    object->GetTransform().SetPosition(position);
+    object->AddComponent<engine::SphereCollider>(Physics(), 0.5f);
+    auto* animal = object->AddComponent<game::Animal>();
+    animal->maxHp = 100.0f;
+    animal->SetCurHp(100.0f);
+    animal->isActive = true;
+    Physics().SyncTransforms();
+    return animal;
+}
+
+void CreatureFixture::StepFrame(game::EnemyAnimal& creature, float dt) {
+    if (creature.isWaitForReborn && !creature.isActive) {
+        creature.WaitForRebornUpdateFrame(dt);
+    } else {
+        creature.OnUpdate(dt);
+        creature.OnLateUpdate(dt);
+    }
+    world->Tweens().Tick(dt);
+}
+
+void CreatureFixture::StepFixed(game::EnemyAnimal& creature, float dt) {
+    creature.OnFixedUpdate(dt);
+    Physics().Step(dt);
+}
+
+void CreatureFixture::Run(game::EnemyAnimal& creature, float seconds, float dt) {
+    for (float t = 0.0f; t + 1e-6f < seconds; t += dt) {
+        fixedCarry += dt;
+        while (fixedCarry + 1e-6f >= kFixedDt) {
+            fixedCarry -= kFixedDt;
+            StepFixed(creature);
+        }
+        StepFrame(creature, dt);
+    }
+}
+
+void CreatureFixture::RunFrames(game::EnemyAnimal& creature, float seconds, float dt) {
+    for (float t = 0.0f; t + 1e-6f < seconds; t += dt)
+        StepFrame(creature, dt);
+}
+
+void CreatureFixture::RunFixed(game::EnemyAnimal& creature, float seconds) {
+    for (float t = 0.0f; t + 1e-6f < seconds; t += kFixedDt)
+        StepFixed(creature);
+}
+
+}  // namespace creature_test
