@@ -26,8 +26,10 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"swipe", {2, 2, "swipe <dx> <dy>"}},
         {"pinch", {1, 1, "pinch <distance>"}},
         {"state", {1, 1, "state start|end|pause|resume|restart|reborn"}},
-        {"set", {2, 2, "set hunger|thirst|energy|health|experience|level|coins <value>"}},
-        {"dump", {0, 1, "dump [file]"}},
+        {"set", {2, 2, "set hunger|thirst|energy|health|experience|level|coins|activeDistance <value>"}},
+        {"dump", {0, 2, "dump [file] | dump creatures [file]"}},
+        {"spawn", {4, 5, "spawn creature <kind> <x> <z> [yaw]"}},
+        {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
     };
     return verbs;
@@ -39,11 +41,15 @@ const std::vector<std::string_view>& WordsFor(std::string_view verb) {
     static const std::vector<std::string_view> states = {"start",  "end",     "pause",
                                                          "resume", "restart", "reborn"};
     static const std::vector<std::string_view> values = {"hunger",     "thirst", "energy", "health",
-                                                         "experience", "level",  "coins"};
+                                                         "experience", "level",  "coins",  "activeDistance"};
+    static const std::vector<std::string_view> spawned = {"creature"};
+    static const std::vector<std::string_view> put = {"player"};
     static const std::vector<std::string_view> none;
     if (verb == "action") return actions;
     if (verb == "state") return states;
     if (verb == "set") return values;
+    if (verb == "spawn") return spawned;
+    if (verb == "put") return put;
     return none;
 }
 
@@ -91,6 +97,17 @@ std::string CheckCommand(const ScriptCommand& c) {
             if (!number(i)) return std::string("usage: ") + rule.usage;
     } else if (c.verb == "set") {
         if (!number(1)) return "\"" + c.args[1] + "\" is not a number";
+    } else if (c.verb == "dump") {
+        if (n == 2 && c.args[0] != "creatures") return std::string("usage: ") + rule.usage;
+    } else if (c.verb == "spawn") {
+        const auto kind = ParseNumber(c.args[1]);
+        if (!kind || *kind != std::floor(*kind) || *kind < 0)
+            return "\"" + c.args[1] + "\" is not a creature kind";
+        for (std::size_t i = 2; i < c.args.size(); ++i)
+            if (!number(i)) return "\"" + c.args[i] + "\" is not a number";
+    } else if (c.verb == "put") {
+        for (std::size_t i = 1; i < c.args.size(); ++i)
+            if (!number(i)) return "\"" + c.args[i] + "\" is not a number";
     }
     return {};
 }

@@ -1,18 +1,29 @@
 #include "app/automation/GameAutomation.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
 #include "game/core/GameMgr.h"
+#include "game/core/GameScriptableObj.h"
 #include "game/core/GameSession.h"
+#include "game/creatures/AnimalMgr.h"
+#include "game/creatures/EnemyAnimal.h"
+#include "game/creatures/FriendAnimal.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerData.h"
+#include "game/data/tables/EnemyAnimalData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace app {
 namespace {
@@ -23,6 +34,30 @@ nlohmann::json Vec(const glm::vec3& v) {
 
 game::SelfAnimal* Player() {
     return game::CharacterMgr::Instance ? game::CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+}
+
+/// The population, once the game scene has made it.
+game::AnimalMgr* Population() {
+    return game::AnimalMgr::HasInstance() ? &game::AnimalMgr::Instance() : nullptr;
+}
+
+/// Height of the island's ground at (x, z), or none off the island.
+std::optional<float> GroundHeight(engine::World& world, float x, float z) {
+    constexpr float kTop = 10000.0f;
+    engine::RaycastHit hit;
+    if (!world.Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kTop,
+                                 1u << game::SelfAnimal::kGroundLayer, &hit, engine::QueryTriggers::Ignore))
+        return std::nullopt;
+    return hit.point.y;
+}
+
+bool IsRecruited(const game::EnemyAnimal& ea) {
+    const auto* companion = dynamic_cast<const game::FriendAnimal*>(&ea);
+    return companion != nullptr && companion->isFriend;
+}
+
+std::string GroundText(float x, float z) {
+    return "no island ground at " + engine::FormatGeneral(x) + " " + engine::FormatGeneral(z);
 }
 
 }  // namespace
@@ -132,6 +167,10 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
         game::PlayerData::Instance().SetCoin(static_cast<int>(value));
         return true;
     }
+    if (name == "activeDistance") {
+        game::GameScriptableObj::Instance().animalActiveDistance = v;
+        return true;
+    }
     if (name == "level") {
         game::PlayerData::Instance().SetPlayerLevel(static_cast<int>(value));
         if (player != nullptr) {
@@ -207,8 +246,101 @@ nlohmann::json GameAutomation::Snapshot() {
                      {"coinCount", stats.coinCount},
                      {"liveTime", stats.liveTime},
                      {"moveLength", stats.moveLength}};
+    if (game::AnimalMgr* animals = Population()) {
+        int awake = 0, dead = 0, friends = 0;
+        for (const game::EnemyAnimal* ea : animals->GetEnemyAnimalList()) {
+            awake += ea->isActive ? 1 : 0;
+            dead += ea->isDead ? 1 : 0;
+            friends += IsRecruited(*ea) ? 1 : 0;
+        }
+        // Dead ones waiting to respawn count too; fled ones in the queue are not dead.
+        for (const game::EnemyAnimal* ea : animals->GetWaitRebornAnimalList())
+            dead += ea->isDead ? 1 : 0;
+        const std::size_t active = animals->GetEnemyAnimalList().size();
+        const std::size_t queued = animals->GetWaitRebornAnimalList().size();
+        snap["creatures"] = {{"total", active + queued}, {"active", active}, {"queued", queued},
+                             {"awake", awake},           {"dead", dead},     {"friends", friends}};
+    }
     snap["save"] = nlohmann::json::parse(game::PlayerData::Instance().ToJsonText());
     return snap;
+}
+
+int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {
+    game::AnimalMgr* animals = Population();
+    if (game::GameMgr::Instance == nullptr || animals == nullptr) {
+        *error = "the island's creatures are not there yet";
+        return -1;
+    }
+    if (game::EnemyAnimalData::Instance().GetPrefabName(std::to_string(kind)).empty()) {
+        *error = "no creature of kind " + std::to_string(kind);
+        return -1;
+    }
+    const std::optional<float> ground = GroundHeight(session.GetWorld(), x, z);
+    if (!ground) {
+        *error = GroundText(x, z);
+        return -1;
+    }
+    game::MapAnimalSingleDataParam entry;
+    entry.animalId = kind;
+    entry.pos = {x, *ground, z};
+    entry.rotate = {0.0f, yaw, 0.0f};
+    game::EnemyAnimal* ea = animals->SpawnAnimal(entry);
+    if (ea == nullptr) {
+        *error = "creature of kind " + std::to_string(kind) + " could not be made (see the log)";
+        return -1;
+    }
+    const auto& population = animals->GetPopulation();
+    return static_cast<int>(std::find(population.begin(), population.end(), ea) - population.begin());
+}
+
+bool GameAutomation::PutPlayer(float x, float z, float yaw, std::string* error) {
+    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    if (character == nullptr) {
+        *error = "the player character is not in the scene";
+        return false;
+    }
+    const std::optional<float> ground = GroundHeight(session.GetWorld(), x, z);
+    if (!ground) {
+        *error = GroundText(x, z);
+        return false;
+    }
+    engine::Transform& root = character->Owner().GetTransform();
+    root.SetRotation(engine::Transform::EulerToQuaternion({0.0f, yaw, 0.0f}));
+    if (engine::CharacterController* capsule = character->Character()) {
+        // The capsule's bottom a skin's width above the ground.
+        const float pivotAboveFeet = capsule->Height() * 0.5f - capsule->Center().y;
+        capsule->SetPosition({x, *ground + pivotAboveFeet + capsule->SkinWidth(), z});
+    } else {
+        root.SetPosition({x, *ground, z});
+    }
+    return true;
+}
+
+nlohmann::json GameAutomation::Creatures() {
+    nlohmann::json list = nlohmann::json::array();
+    game::AnimalMgr* animals = Population();
+    if (animals == nullptr) return list;
+    game::EnemyAnimalData& table = game::EnemyAnimalData::Instance();
+    const auto& population = animals->GetPopulation();
+    for (std::size_t i = 0; i < population.size(); ++i) {
+        const game::EnemyAnimal& ea = *population[i];
+        const bool queued = animals->IsQueued(&ea);
+        // A companion body back in the pool is no longer a creature of the island.
+        if (!queued && !animals->IsActiveListed(&ea)) continue;
+        list.push_back({{"id", i},
+                        {"kind", ea.id_int},
+                        {"name", table.GetPrefabName(ea.id)},
+                        {"state", game::StateTypeName(ea.curStateType)},
+                        {"position", Vec(ea.Owner().GetTransform().Position())},
+                        {"health", ea.curHp()},
+                        {"maxHealth", ea.maxHp},
+                        {"level", ea.lv},
+                        {"active", ea.isActive},
+                        {"dead", ea.isDead},
+                        {"queued", queued},
+                        {"friend", IsRecruited(ea)}});
+    }
+    return list;
 }
 
 }  // namespace app

@@ -62,12 +62,27 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
         } else if (c.verb == "set") {
             if (!target.SetValue(c.args[0], Number(c.args[1]), &error)) return fail(c, error), result;
         } else if (c.verb == "dump") {
-            const std::string text = target.Snapshot().dump();
-            if (c.args.empty()) {
+            // "dump creatures" lists the creatures; any other word is the snapshot's file.
+            const bool creatures = !c.args.empty() && c.args[0] == "creatures";
+            const std::string text = (creatures ? target.Creatures() : target.Snapshot()).dump();
+            const std::size_t fileArg = creatures ? 1 : 0;
+            if (c.args.size() <= fileArg) {
                 out << text << "\n";
-            } else if (!engine::WriteFileAtomic(c.args[0], text + "\n", &error)) {
+            } else if (!engine::WriteFileAtomic(c.args[fileArg], text + "\n", &error)) {
                 return fail(c, "cannot write the snapshot: " + error), result;
             }
+        } else if (c.verb == "spawn") {
+            const float yaw = c.args.size() > 4 ? static_cast<float>(Number(c.args[4])) : 0.0f;
+            const int id = target.SpawnCreature(static_cast<int>(Number(c.args[1])),
+                                                static_cast<float>(Number(c.args[2])),
+                                                static_cast<float>(Number(c.args[3])), yaw, &error);
+            if (id < 0) return fail(c, error), result;
+            out << "# " << source << ":" << c.line << ": creature " << id << " spawned\n";
+        } else if (c.verb == "put") {
+            if (!target.PutPlayer(static_cast<float>(Number(c.args[1])),
+                                  static_cast<float>(Number(c.args[2])),
+                                  static_cast<float>(Number(c.args[3])), &error))
+                return fail(c, error), result;
         } else if (c.verb == "assert") {
             const nlohmann::json snapshot = target.Snapshot();
             const nlohmann::json* actual = JsonAtPath(snapshot, c.args[0]);

@@ -30,6 +30,23 @@ class AutomationTarget {
     /// A developer-console change of a player value.
     virtual bool SetValue(std::string_view name, double value, std::string* error) = 0;
     virtual nlohmann::json Snapshot() = 0;
+
+    // Creatures. A target without creatures refuses them (the defaults).
+    /// A creature of a kind (creature table id) on the ground at (x, z) facing yaw degrees;
+    /// answers its id in the population, or -1 with the reason.
+    virtual int SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {
+        (void)kind, (void)x, (void)z, (void)yaw;
+        *error = "this game has no creatures";
+        return -1;
+    }
+    /// The player on the ground at (x, z), facing yaw degrees.
+    virtual bool PutPlayer(float x, float z, float yaw, std::string* error) {
+        (void)x, (void)z, (void)yaw;
+        *error = "this game has no player to put";
+        return false;
+    }
+    /// Every creature of the population, one JSON object each.
+    virtual nlohmann::json Creatures() { return nlohmann::json::array(); }
 };
 
 struct ScriptRunResult {
