@@ -127,4 +127,3 @@ void BM_SerialisePlayerRecord(benchmark::State& state) {
 BENCHMARK(BM_SerialisePlayerRecord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

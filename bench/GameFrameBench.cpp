@@ -11,43 +11,12 @@
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
 
+#include "BenchGame.h"
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
-
 namespace {
-namespace fs = std::filesystem;
-
-struct Game {
-    fs::path dataDir;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::GameSession> session;
-
-    Game() {
-        engine::Log::SetConsoleEnabled(false);
-        std::random_device rd;
-        dataDir = fs::temp_directory_path() / ("dinoisle-bench-" + std::to_string(rd()));
-        engine::WorldConfig config;
-        config.headless = true;
-        config.resourceRoot = DINO_BENCH_RESOURCE_DIR;
-        config.extraResourceRoots.push_back(DINO_BENCH_GENERATED_DIR);
-        config.dataDir = dataDir;
-        config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
-        world = std::make_unique<engine::World>(std::move(config));
-        session = std::make_unique<game::GameSession>(*world);
-        session->Begin();
-        session->RunFrames(2);
-        game::GameMgr::Instance->GameStart();
-    }
-    ~Game() {
-        session.reset();
-        world.reset();
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
-};
+using Game = bench::BenchGame;
 
 // The player walks in a wide circle, so the character controller, the surroundings checks and
 // the camera do their full work every frame.

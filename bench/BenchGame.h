@@ -1,0 +1,48 @@
+// BenchGame: the whole headless game over the shipped resources and the generated content, started
+// and live, in a temporary data folder removed afterwards. Shared by the game benchmarks.
+#pragma once
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameSession.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace bench {
+
+struct BenchGame {
+    std::filesystem::path dataDir;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::GameSession> session;
+
+    BenchGame() {
+        namespace fs = std::filesystem;
+        engine::Log::SetConsoleEnabled(false);
+        std::random_device rd;
+        dataDir = fs::temp_directory_path() / ("dinoisle-bench-" + std::to_string(rd()));
+        engine::WorldConfig config;
+        config.headless = true;
+        config.resourceRoot = DINO_BENCH_RESOURCE_DIR;
+        config.extraResourceRoots.push_back(DINO_BENCH_GENERATED_DIR);
+        config.dataDir = dataDir;
+        config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
+        world = std::make_unique<engine::World>(std::move(config));
+        session = std::make_unique<game::GameSession>(*world);
+        session->Begin();
+        session->RunFrames(2);
+        game::GameMgr::Instance->GameStart();
+    }
+    ~BenchGame() {
+        session.reset();
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+};
+
+}  // namespace bench
