@@ -68,8 +68,9 @@ TEST_F(CreatureScriptTest, TheIslandStartsWithItsCreaturesAndTheFarOnesAsleep) {
         const double dx = c.at("position")[0].get<double>() - p[0].get<double>();
         const double dy = c.at("position")[1].get<double>() - p[1].get<double>();
         const double dz = c.at("position")[2].get<double>() - p[2].get<double>();
-        if (dx * dx + dy * dy + dz * dz >= 100.0 * 100.0)
+        if (dx * dx + dy * dy + dz * dz >= 100.0 * 100.0) {
             EXPECT_FALSE(c.at("active").get<bool>()) << "far but awake";
+        }
         awake += c.at("active").get<bool>() ? 1 : 0;
     }
     EXPECT_EQ(snap.at("creatures").at("awake"), awake);
@@ -160,7 +161,9 @@ TEST_F(CreatureScriptTest, ASleepingCreatureWakesWithinThreeSecondsOfThePlayerCo
     EXPECT_TRUE(CreatureById(ReadJson("after.json"), id)->at("active").get<bool>());
     for (const nlohmann::json& c : ReadJson("all.json")) {
         // Unrecruited tyrannosaurs show only while the player may recruit.
-        if (c.at("name") != "bawanglong") EXPECT_TRUE(c.at("active").get<bool>()) << c.dump();
+        if (c.at("name") != "bawanglong") {
+            EXPECT_TRUE(c.at("active").get<bool>()) << c.dump();
+        }
     }
 }
 

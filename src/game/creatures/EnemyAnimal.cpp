@@ -414,7 +414,7 @@ void EnemyAnimal::Reborn() {
     isDead = false;
     isWaitForReborn = false;
     rebornCount = 0.0f;
-    Upgrade();
+    RebornLevel();
     engine::World::Get().Tweens().Kill(mTransform);
     if (animalData) {
         mTransform->SetPosition(animalData->pos);

@@ -149,6 +149,9 @@ class EnemyAnimal : public Animal, public IPreyCreature {
     float detectCountTime = 0.0f;
 
   protected:
+    /// The level a respawned creature comes back with: the player's, at full health.
+    virtual void RebornLevel() { Upgrade(); }
+
     std::unique_ptr<Machine> fsm;
     /// Where Init placed a creature without a spawn entry (its home for patrol and leash).
     glm::vec3 initPos{0.0f};

@@ -171,6 +171,12 @@ void FriendAnimal::Reborn() {
     EnemyAnimal::Reborn();
 }
 
+void FriendAnimal::RebornLevel() {
+    InitLv();
+    SetLvData();
+    m_exp = 0;
+}
+
 void FriendAnimal::WaitForRebornImmediate() {
     if (HasSpawnEntry()) {
         EnemyAnimal::WaitForRebornImmediate();
@@ -272,14 +278,22 @@ void FriendAnimal::SetFollowPosImmediate() {
     if (mTransform == nullptr) return;
     glm::vec3 pos = GetFollowPos();
     mTransform->SetPosition(pos);
+    engine::PhysicsWorld& physics = engine::World::Get().Physics();
+    const std::uint32_t groundMask = engine::PhysicsWorld::LayerBit(engine::PhysicsWorld::kLayerGround);
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
     engine::RaycastHit hit;
-    float d = 0.0f;
-    if (engine::World::Get().Physics().Raycast(
-            pos, glm::vec3(0.0f, -1.0f, 0.0f), kGroundRayLength,
-            engine::PhysicsWorld::LayerBit(engine::PhysicsWorld::kLayerGround), &hit))
-        d = hit.distance;
-    if (d < kGroundClearance) d -= kGroundClearance;
-    pos.y -= d - kGroundClearance;
+    if (physics.Raycast(pos, down, kGroundRayLength, groundMask, &hit)) {
+        float d = hit.distance;
+        if (d < kGroundClearance) d -= kGroundClearance;
+        pos.y -= d - kGroundClearance;
+    } else if (physics.Raycast(pos + glm::vec3(0.0f, kGroundRayLength, 0.0f), down, kGroundRayLength,
+                               groundMask, &hit)) {
+        // The slot lies inside rising ground (uphill of the player): stand on the ground above it
+        // rather than 0.1 higher inside the hill.
+        pos.y = hit.point.y + kGroundClearance;
+    } else {
+        pos.y += 2.0f * kGroundClearance;
+    }
     mTransform->SetPosition(pos);
     if (fsm != nullptr) fsm->ChangeState(StateType::Wait);
 }

@@ -91,6 +91,11 @@ class FriendAnimal : public EnemyAnimal, public ICompanion {
     /// The body's skin (receives the slot's skin material).
     BodySkin* skinMesh = nullptr;
 
+  protected:
+    /// Back unrecruited at the level a fresh recruitable creature has, with no experience (a
+    /// companion's own level-up would add a level and leave the experience negative).
+    void RebornLevel() override;
+
   private:
     /// Applies a skin chosen on the friends page when it is for this companion's slot.
     void SetFriendSkin(int friendindex, int skinindex);

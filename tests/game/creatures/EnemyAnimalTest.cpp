@@ -28,6 +28,7 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,10 @@ struct KindCase {
     const char* prefab;
     EnemyAnimalType type;
 };
+
+void PrintTo(const KindCase& kind, std::ostream* os) {
+    *os << kind.prefab;
+}
 
 class CreatureBodyTest : public EnemyAnimalTest, public ::testing::WithParamInterface<KindCase> {};
 

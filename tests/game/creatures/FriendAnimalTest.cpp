@@ -421,7 +421,8 @@ TEST_F(FriendAnimalTest, ChaseTargetTurnsOnANewTargetOnly) {
 }
 
 TEST_F(FriendAnimalTest, PlacingAtTheSlotPutsTheBodyJustAboveTheGroundAndStandsBy) {
-    const float heights[] = {2.0f, 40.0f};
+    // Above the ground at two heights, and below it, as on the uphill side of a slope.
+    const float heights[] = {2.0f, 40.0f, -1.5f};
     SetPlayerLevel(3);
     FriendAnimal* f = RecruitInFront();
     ASSERT_TRUE(f != nullptr && f->isFriend);
@@ -445,6 +446,7 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     const glm::vec3 home(15.0f, 0.0f, 25.0f);
     FriendAnimal* f = SpawnFriend(home);
     ASSERT_NE(f, nullptr);
+    const int levelBefore = f->lv;
     engine::LogCapture log;
     const float kills = game::GameData::Instance().killCount;
     auto& popUps = game::PopUpManager::Instance();
@@ -473,6 +475,9 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     EXPECT_FALSE(f->isDead);
     EXPECT_FALSE(f->isFriend);
     EXPECT_TRUE(f->CanMakeFriend());
+    EXPECT_EQ(f->lv, levelBefore) << "a respawn is not a level-up";
+    EXPECT_EQ(f->CurExp(), 0);
+    EXPECT_EQ(f->curHp(), f->maxHp);
     EXPECT_EQ(State(*f), StateType::Idle);
     EXPECT_TRUE(Has(*f, StateType::Idle));
     EXPECT_TRUE(Has(*f, StateType::Patrol));
@@ -495,6 +500,9 @@ TEST_F(FriendAnimalTest, TheSkinHandlerIsHeldOnceAcrossDeathRespawnAndRecruiting
     const float away = game::GameScriptableObj::Instance().deathTime + EnemyAnimal::kSinkTime + 12.0f;
     ASSERT_TRUE(Tick({f}, away, [f] { return !f->isDead; }));
     ASSERT_FALSE(f->isFriend);
+    EXPECT_EQ(f->lv, game::DataManager::Instance().GetFriendInitLevel(3))
+        << "back at a fresh recruit's level";
+    EXPECT_EQ(f->CurExp(), 0);
 
     // Back at its spawn point in front of the player: recruited once more.
     Player().MakeFriend();
