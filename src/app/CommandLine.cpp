@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 namespace app {
 
 int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     CLI::App cli{"Dino Isle: a tyrannosaur on an island"};
+    std::string windowSize;
     cli.set_version_flag("--version", kVersion);
     cli.add_flag("--headless", cmd->headless, "Run without a window or sound card (virtual clock)");
     cli.add_option("--script", cmd->script, "Automation script to run (- for standard input)");
@@ -17,6 +20,16 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     cli.add_option("--seed", cmd->seed, "Random seed");
     cli.add_option("--host-config", cmd->hostConfig, "File of configuration messages for the desktop host");
     cli.add_option("--frames", cmd->frames, "Stop after this many frames");
+    cli.add_option("--screenshot", cmd->screenshot,
+                   "Write the last frame to this PNG file (fixed 1/30 s frames; with --frames)");
+    cli.add_option("--quality", cmd->quality, "Graphics quality: Low, Mid or High")
+        ->check(CLI::IsMember({"Low", "Mid", "High"}, CLI::ignore_case));
+    cli.add_option("--day-time", cmd->dayTime,
+                   "Seconds into the day and night cycle to start at (0 dawn of day; 480 dusk; 540 night)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--size", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
+    cli.add_option("--view", cmd->view, "Camera: player (follow camera) or above (over the island)")
+        ->check(CLI::IsMember({"player", "above"}));
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
     check->fallthrough();
     try {
@@ -25,6 +38,25 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
         return cli.exit(e);
     }
     cmd->dataCheck = check->parsed();
+    if (!windowSize.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+            w < 16 || h < 16 || w > 8192 || h > 8192) {
+            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16..8192 each), got \"%s\"\n",
+                         windowSize.c_str());
+            return 2;
+        }
+        cmd->width = w;
+        cmd->height = h;
+    }
+    if (!cmd->quality.empty()) {
+        // As the settings name it: "Low", "Mid", "High".
+        std::string& q = cmd->quality;
+        for (char& c : q)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        q[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(q[0])));
+    }
     return -1;
 }
 

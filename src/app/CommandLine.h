@@ -19,6 +19,17 @@ struct CommandLine {
     std::filesystem::path hostConfig;
     std::uint64_t seed = 1;
     int frames = -1;
+    // The window.
+    /// Write the last frame as PNG; the run then steps a fixed 1/30 s per frame.
+    std::filesystem::path screenshot;
+    /// "Low", "Mid" or "High"; empty keeps the saved setting.
+    std::string quality;
+    /// Seconds of the day and night cycle to advance before the first frame is shown (< 0: none).
+    float dayTime = -1.0f;
+    int width = 1280;
+    int height = 720;
+    /// "player" (the follow camera) or "above" (high over the island).
+    std::string view = "player";
 };
 
 /// Fills cmd; returns -1 to go on, or the exit code when the program should stop (help, errors).

@@ -1,29 +1,56 @@
-// dinoisle: the program. Plays the game (the window comes with the renderer), or checks the
-// built-in data with `dinoisle data-check`.
+// dinoisle: the program. Plays the game in a window, runs it headless (scripts, tests), or checks
+// the built-in data with `dinoisle data-check`.
 #include "app/CommandLine.h"
 #include "app/DataCheckCommand.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool HasEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+/// A window can be shown: a desktop session, or a video driver chosen on purpose.
+bool CanShowWindow() {
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     app::CommandLine cmd;
     if (int code = app::ParseCommandLine(argc, argv, &cmd); code >= 0) return code;
 
     if (cmd.bot || !cmd.hostConfig.empty()) {
-        std::fprintf(stderr, "dinoisle: %s is not part of this build yet\n", cmd.bot ? "--bot" : "--host-config");
+        std::fprintf(stderr, "dinoisle: %s is not part of this build yet\n",
+                     cmd.bot ? "--bot" : "--host-config");
         return 2;
     }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
-    if (cmd.headless || !cmd.script.empty()) return app::RunHeadless(cmd);
-
-    std::printf(
-        "Dino Isle %s\n"
-        "The game window is not part of this build yet. What works today:\n"
-        "  dinoisle --headless --script FILE   play a scripted run (see docs/AUTOMATION.md)\n"
-        "  dinoisle data-check                 validate the built-in tables and documents\n",
-        app::kVersion);
-    return app::RunDataCheck(cmd, /*quiet=*/true) == 0 ? 0 : 1;
+    if (cmd.headless || !cmd.script.empty()) {
+        if (!cmd.screenshot.empty()) {
+            std::fprintf(stderr,
+                         "dinoisle: --screenshot needs the window; leave out --headless and --script\n");
+            return 2;
+        }
+        return app::RunHeadless(cmd);
+    }
+    if (!CanShowWindow() && cmd.frames < 0 && cmd.screenshot.empty()) {
+        std::fprintf(
+            stderr,
+            "dinoisle: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+            "  Play from a desktop session, or try one of these:\n"
+            "  Render offscreen:  dinoisle --frames 120 --screenshot shot.png\n"
+            "                     (or SDL_VIDEODRIVER=offscreen dinoisle ... for a run without a screen)\n"
+            "  Play headless:     dinoisle --headless --script FILE  (see docs/AUTOMATION.md)\n");
+        return 2;
+    }
+    return app::RunWindowed(cmd);
 }

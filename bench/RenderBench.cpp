@@ -1,0 +1,106 @@
+// Whole frames of the game drawn offscreen at 1280 x 720 (Mesa's software GL when there is no
+// GPU), at each graphics quality: the player walks a fixed circle so the follow camera sweeps the
+// island. Reports frames per second and the 95th-percentile frame time. Mesa's llvmpipe is held
+// to 2 threads (LP_NUM_THREADS) unless the environment says otherwise: the target machine's size.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/time/FrameLoop.h"
+#include "game/core/GameMgr.h"
+#include "game/core/GameSession.h"
+#include "game/core/SceneView.h"
+#include "game/data/SettingData.h"
+#include "game/player/MoveMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+void BM_RenderFrame(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Log::SetConsoleEnabled(false);
+    engine::WindowConfig windowConfig;
+    windowConfig.vsync = false;
+    std::string error;
+    auto window = engine::Window::Create(windowConfig, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    auto renderer = engine::GlRenderer::Create({}, &error);
+    if (!renderer) {
+        state.SkipWithError(("no renderer: " + error).c_str());
+        return;
+    }
+    std::random_device rd;
+    const fs::path dataDir = fs::temp_directory_path() / ("dinoisle-render-bench-" + std::to_string(rd()));
+    {
+        engine::WorldConfig config;
+        config.headless = true;
+        config.resourceRoot = DINO_BENCH_RESOURCE_DIR;
+        config.extraResourceRoots.push_back(DINO_BENCH_GENERATED_DIR);
+        config.dataDir = dataDir;
+        config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
+        engine::World world(std::move(config));
+        game::GameSession session(world);
+        game::SceneView view;
+        world.Loop().Hooks().render = [&] {
+            view.Update(world);
+            renderer->SetViewport(window->Width(), window->Height());
+            renderer->Render(world.Scenes(), world.Loop().Time());
+            window->SwapBuffers();
+            renderer->Finish();
+        };
+        session.SetInputSource([](engine::Input&) {
+            if (game::MoveMgr::Instance == nullptr) return;
+            if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
+            game::MoveMgr::Instance->OnMove({0.25f, 1.0f});
+        });
+        session.Begin();
+        session.RunFrames(2);
+        game::SettingData::Instance().SetPlayerSettingQualityLevel(
+            static_cast<game::DevicesQualityLevel>(state.range(0)));
+        game::GameMgr::Instance->GameStart();
+        session.RunFrames(10);  // uploads and first spawns out of the measurement
+
+        std::vector<double> times;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            session.RunFrames(1);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(times.begin(), times.end());
+        double total = 0.0;
+        for (double t : times)
+            total += t;
+        if (!times.empty()) {
+            state.counters["fps"] = static_cast<double>(times.size()) / total;
+            state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)] * 1000.0;
+            state.counters["draws"] = renderer->Stats().drawCalls;
+            state.counters["tris"] = static_cast<double>(renderer->Stats().triangles);
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+}
+// Low, Mid, High.
+BENCHMARK(BM_RenderFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(150)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

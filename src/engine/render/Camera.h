@@ -1,0 +1,31 @@
+// Camera: a view into the scene from its object's transform, looking along the object's forward
+// (+Z). The far clip comes from the scene's Environment when useEnvironmentFarClip is set, so the
+// graphics quality reaches the view.
+#pragma once
+
+#include "engine/core/TypeName.h"
+#include "engine/render/RenderComponent.h"
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+class Camera : public RenderComponent {
+  public:
+    DINO_TYPE_NAME(Camera)
+
+    float fieldOfView = 55.0f;  ///< vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;  ///< used when there is no Environment or useEnvironmentFarClip is off
+    bool useEnvironmentFarClip = true;
+    /// Lower depth draws first; the first enabled camera by depth is the main camera.
+    int depth = 0;
+
+    RenderKind Kind() const override { return RenderKind::Camera; }
+
+    /// World to view; view space looks down -Z as GL expects.
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspect, float farDistance) const;
+};
+
+}  // namespace engine

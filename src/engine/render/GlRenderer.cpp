@@ -1,0 +1,814 @@
+#include "engine/render/GlRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/render/WaterSurface.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/terrain/Heightmap.h"
+
+#include <GLES3/gl3.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrColor = 2, kAttrModel = 3, kAttrTint = 7;
+/// Frames a cached mesh may go unused before its buffers are freed.
+constexpr std::int64_t kEvictAfterFrames = 300;
+
+struct InstanceData {
+    glm::mat4 model;
+    glm::vec4 tint;
+};
+
+GLuint CompileShader(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+    if (vs == 0) return 0;
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+    if (fs == 0) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        *error = std::string("link: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+struct LitProgram {
+    GLuint id = 0;
+    GLint viewProj, shadowMatrix, lightDir, lightColor, ambientSky, ambientGround, cameraPos, fogColor,
+        fogRange, facet, shadows, shadowBias, shadowMap;
+    void Locate() {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
+        lightDir = glGetUniformLocation(id, "uLightDir");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambientSky = glGetUniformLocation(id, "uAmbientSky");
+        ambientGround = glGetUniformLocation(id, "uAmbientGround");
+        cameraPos = glGetUniformLocation(id, "uCameraPos");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fogRange = glGetUniformLocation(id, "uFogRange");
+        facet = glGetUniformLocation(id, "uFacet");
+        shadows = glGetUniformLocation(id, "uShadows");
+        shadowBias = glGetUniformLocation(id, "uShadowBias");
+        shadowMap = glGetUniformLocation(id, "uShadowMap");
+    }
+};
+
+struct DepthProgram {
+    GLuint id = 0;
+    GLint viewProj;
+    void Locate() { viewProj = glGetUniformLocation(id, "uViewProj"); }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor, night;
+    void Locate() {
+        invViewProj = glGetUniformLocation(id, "uInvViewProj");
+        cameraPos = glGetUniformLocation(id, "uCameraPos");
+        zenith = glGetUniformLocation(id, "uZenith");
+        horizon = glGetUniformLocation(id, "uHorizon");
+        sunDir = glGetUniformLocation(id, "uSunDir");
+        sunColor = glGetUniformLocation(id, "uSunColor");
+        night = glGetUniformLocation(id, "uNight");
+    }
+};
+
+struct WaterProgram {
+    GLuint id = 0;
+    GLint viewProj, waterY, quad, ground, groundRect, hasGround, shallow, deep, deepDepth, time, reflection,
+        lightDir, lightColor, ambientSky, skyColor, cameraPos, fogColor, fogRange;
+    void Locate() {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        waterY = glGetUniformLocation(id, "uWaterY");
+        quad = glGetUniformLocation(id, "uQuad");
+        ground = glGetUniformLocation(id, "uGround");
+        groundRect = glGetUniformLocation(id, "uGroundRect");
+        hasGround = glGetUniformLocation(id, "uHasGround");
+        shallow = glGetUniformLocation(id, "uShallow");
+        deep = glGetUniformLocation(id, "uDeep");
+        deepDepth = glGetUniformLocation(id, "uDeepDepth");
+        time = glGetUniformLocation(id, "uTime");
+        reflection = glGetUniformLocation(id, "uReflection");
+        lightDir = glGetUniformLocation(id, "uLightDir");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        ambientSky = glGetUniformLocation(id, "uAmbientSky");
+        skyColor = glGetUniformLocation(id, "uSkyColor");
+        cameraPos = glGetUniformLocation(id, "uCameraPos");
+        fogColor = glGetUniformLocation(id, "uFogColor");
+        fogRange = glGetUniformLocation(id, "uFogRange");
+    }
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint32_t version = 0;
+    std::int64_t lastUsed = 0;
+};
+
+struct Batch {
+    std::uint64_t meshId = 0;
+    const Mesh* mesh = nullptr;
+    std::vector<InstanceData> visible;                ///< in the main view
+    std::vector<InstanceData> casters;                ///< in the shadow area, casting
+    std::size_t visibleOffset = 0, casterOffset = 0;  ///< into the instance buffer, in instances
+    std::int64_t lastUsed = 0;
+};
+
+struct HeightTexture {
+    const Heightmap* map = nullptr;
+    std::weak_ptr<const Heightmap> owner;
+    GLuint texture = 0;
+};
+
+/// What one frame draws, gathered from the scene tree (vectors keep their capacity).
+struct FrameScene {
+    const Camera* camera = nullptr;
+    const DirectionalLight* light = nullptr;
+    const Environment* environment = nullptr;
+    std::vector<const TerrainRenderer*> terrains;
+    std::vector<const WaterSurface*> waters;
+    std::vector<const MeshRenderer*> meshes;
+
+    void Clear() {
+        camera = nullptr;
+        light = nullptr;
+        environment = nullptr;
+        terrains.clear();
+        waters.clear();
+        meshes.clear();
+    }
+};
+
+void Uniform(GLint loc, const glm::vec3& v) {
+    glUniform3fv(loc, 1, glm::value_ptr(v));
+}
+void Uniform(GLint loc, const glm::vec4& v) {
+    glUniform4fv(loc, 1, glm::value_ptr(v));
+}
+void Uniform(GLint loc, const glm::mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+/// Horizontal distance from a point to a box (0 inside its footprint).
+float FlatDistance(const glm::vec3& p, const Bounds& b) {
+    const float dx = std::max({b.min.x - p.x, 0.0f, p.x - b.max.x});
+    const float dz = std::max({b.min.z - p.z, 0.0f, p.z - b.max.z});
+    const float dy = std::max({b.min.y - p.y, 0.0f, p.y - b.max.y});
+    return std::sqrt(dx * dx + dz * dz + dy * dy);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GlRendererSettings settings;
+    int width = 1, height = 1;
+    LitProgram lit;
+    DepthProgram depth;
+    SkyProgram sky;
+    WaterProgram water;
+    GLuint emptyVao = 0;
+    GLuint quadVao = 0, quadVbo = 0;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    std::unordered_map<std::uint64_t, GpuMesh> gpuMeshes;
+    std::vector<Batch> batches;
+    std::vector<InstanceData> staging;
+    std::vector<HeightTexture> heightTextures;
+    std::vector<std::pair<float, int>> visibleChunks;
+    FrameScene frame;
+    RenderStats stats;
+    std::int64_t frameNumber = 0;
+
+    // Per-frame view state.
+    glm::mat4 viewProj{1.0f}, shadowMatrix{1.0f};
+    glm::vec3 cameraPos{0.0f}, lightDir{0.0f, 1.0f, 0.0f}, lightColor{1.0f}, ambientSky{0.5f},
+        ambientGround{0.3f}, fogColor{0.5f}, zenith{0.2f, 0.45f, 0.85f};
+    glm::vec2 fogRange{50.0f, 100.0f};
+    float dayFactor = 1.0f;
+    bool shadowsOn = false;
+
+    ~Impl() {
+        for (auto& [id, m] : gpuMeshes)
+            FreeMesh(m);
+        for (HeightTexture& h : heightTextures)
+            glDeleteTextures(1, &h.texture);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &quadVbo);
+        glDeleteVertexArrays(1, &quadVao);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTexture);
+        glDeleteProgram(lit.id);
+        glDeleteProgram(depth.id);
+        glDeleteProgram(sky.id);
+        glDeleteProgram(water.id);
+    }
+
+    bool Init(std::string* error) {
+        lit.id = LinkProgram(glsl::kLitVertex, glsl::kLitFragment, error);
+        if (lit.id == 0) return false;
+        depth.id = LinkProgram(glsl::kDepthVertex, glsl::kDepthFragment, error);
+        if (depth.id == 0) return false;
+        sky.id = LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error);
+        if (sky.id == 0) return false;
+        water.id = LinkProgram(glsl::kWaterVertex, glsl::kWaterFragment, error);
+        if (water.id == 0) return false;
+        lit.Locate();
+        depth.Locate();
+        sky.Locate();
+        water.Locate();
+
+        glGenVertexArrays(1, &emptyVao);
+        glGenBuffers(1, &instanceBuffer);
+        const float quad[] = {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, -1, 1, 0, 1, -1, 0, 1};
+        glGenVertexArrays(1, &quadVao);
+        glGenBuffers(1, &quadVbo);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kAttrPosition);
+        glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindVertexArray(0);
+
+        glGenTextures(1, &shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, settings.shadowMapSize, settings.shadowMapSize,
+                     0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            *error = "the shadow map's framebuffer is incomplete";
+            return false;
+        }
+        return true;
+    }
+
+    static void FreeMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = GpuMesh{};
+    }
+
+    /// The mesh's buffers, uploaded now when new or changed.
+    GpuMesh& Upload(const Mesh& mesh, bool instanced) {
+        GpuMesh& g = gpuMeshes[mesh.Id()];
+        g.lastUsed = frameNumber;
+        if (g.vao != 0 && g.version == mesh.Version()) return g;
+        if (g.vao == 0) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        const std::size_t n = mesh.VertexCount();
+        const std::size_t posBytes = n * sizeof(glm::vec3), colBytes = n * sizeof(Color32);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(posBytes * 2 + colBytes), nullptr,
+                     GL_STATIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(posBytes), mesh.positions.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(posBytes), static_cast<GLsizeiptr>(posBytes),
+                        mesh.normals.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(posBytes * 2),
+                        static_cast<GLsizeiptr>(colBytes), mesh.colors.data());
+        glEnableVertexAttribArray(kAttrPosition);
+        glVertexAttribPointer(kAttrPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(kAttrNormal);
+        glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<void*>(posBytes));
+        glEnableVertexAttribArray(kAttrColor);
+        glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0,
+                              reinterpret_cast<void*>(posBytes * 2));
+        if (instanced) {
+            for (GLuint i = 0; i < 5; ++i) {
+                glEnableVertexAttribArray(kAttrModel + i);
+                glVertexAttribDivisor(kAttrModel + i, 1);
+            }
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        g.version = mesh.Version();
+        return g;
+    }
+
+    GLuint HeightTextureFor(const std::shared_ptr<const Heightmap>& map) {
+        for (HeightTexture& h : heightTextures) {
+            if (h.map == map.get() && !h.owner.expired()) return h.texture;
+        }
+        // A heightmap that went away frees its slot for the new one.
+        auto slot = std::find_if(heightTextures.begin(), heightTextures.end(),
+                                 [](const HeightTexture& h) { return h.owner.expired(); });
+        if (slot == heightTextures.end()) slot = heightTextures.insert(heightTextures.end(), HeightTexture{});
+        if (slot->texture == 0) glGenTextures(1, &slot->texture);
+        slot->map = map.get();
+        slot->owner = map;
+        glBindTexture(GL_TEXTURE_2D, slot->texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R16F, map->SampleCountX(), map->SampleCountZ(), 0, GL_RED, GL_FLOAT,
+                     map->Heights().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return slot->texture;
+    }
+
+    void Gather(GameObject& object) {
+        if (!object.ActiveSelf()) return;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            Component* c = object.ComponentAt(i);
+            if (!c->IsEnabled()) continue;
+            if (auto* rc = dynamic_cast<RenderComponent*>(c)) {
+                switch (rc->Kind()) {
+                    case RenderKind::Camera: {
+                        auto* cam = static_cast<const Camera*>(rc);
+                        if (frame.camera == nullptr || cam->depth < frame.camera->depth) frame.camera = cam;
+                        break;
+                    }
+                    case RenderKind::DirectionalLight:
+                        if (frame.light == nullptr) frame.light = static_cast<const DirectionalLight*>(rc);
+                        break;
+                    case RenderKind::Mesh:
+                        frame.meshes.push_back(static_cast<const MeshRenderer*>(rc));
+                        break;
+                    case RenderKind::Terrain:
+                        frame.terrains.push_back(static_cast<const TerrainRenderer*>(rc));
+                        break;
+                    case RenderKind::Water:
+                        frame.waters.push_back(static_cast<const WaterSurface*>(rc));
+                        break;
+                }
+            } else if (frame.environment == nullptr) {
+                if (auto* env = dynamic_cast<const Environment*>(c)) frame.environment = env;
+            }
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            Gather(*object.Child(i));
+    }
+
+    Batch& BatchFor(const Mesh& mesh) {
+        for (Batch& b : batches) {
+            if (b.meshId == mesh.Id()) return b;
+        }
+        // A slot whose mesh has not been seen for a while is reused.
+        for (Batch& b : batches) {
+            if (frameNumber - b.lastUsed > kEvictAfterFrames) {
+                b.meshId = mesh.Id();
+                return b;
+            }
+        }
+        batches.emplace_back();
+        batches.back().meshId = mesh.Id();
+        return batches.back();
+    }
+
+    void SetupLighting(float farClip) {
+        const Environment* env = frame.environment;
+        const float brightness = env ? env->lightIntensity : 1.0f;
+        const float strength = brightness * (frame.light ? frame.light->intensity : 1.0f);
+        const glm::vec3 sunColor = frame.light ? frame.light->color : glm::vec3(1.0f, 0.95f, 0.85f);
+        glm::vec3 travel = frame.light ? frame.light->GetTransform().Forward() : glm::vec3(0.3f, -0.8f, 0.4f);
+        if (glm::length(travel) < 1e-4f) travel = {0.0f, -1.0f, 0.0f};
+        lightDir = -glm::normalize(travel);
+        // The 0.3 of a night brightness reads as full night: moonlight is cool and weak.
+        dayFactor = glm::clamp((strength - 0.3f) / 0.7f, 0.0f, 1.0f);
+        lightColor = glm::mix(glm::vec3(0.62f, 0.74f, 1.0f) * 1.3f, sunColor * 0.92f, dayFactor) * strength;
+        ambientSky = glm::mix(glm::vec3(0.20f, 0.27f, 0.46f), glm::vec3(0.40f, 0.45f, 0.54f), dayFactor);
+        ambientGround = glm::mix(glm::vec3(0.08f, 0.10f, 0.17f), glm::vec3(0.24f, 0.22f, 0.17f), dayFactor);
+        fogColor = env ? glm::vec3(env->fogColor) : glm::vec3(0.28f, 0.64f, 0.74f);
+        const float exposure = env ? env->skyExposure : 1.0f;
+        zenith = glm::vec3(0.16f, 0.42f, 0.82f) * exposure;
+        fogRange = {farClip * 0.35f, farClip * 0.97f};
+    }
+
+    void ComputeShadowMatrix() {
+        const Transform& cam = frame.camera->GetTransform();
+        glm::vec3 forward = cam.Forward();
+        forward.y = 0.0f;
+        forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
+        const float radius = settings.shadowArea * 0.5f;
+        const glm::vec3 centre = cam.Position() + forward * (radius * 0.6f);
+        const glm::vec3 travel = -lightDir;
+        const glm::vec3 up =
+            std::abs(travel.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::mat4 lightView = glm::lookAt(glm::vec3(0.0f), travel, up);
+        glm::vec3 c = glm::vec3(lightView * glm::vec4(centre, 1.0f));
+        // Whole texels only, so the shadows do not shimmer as the camera moves.
+        const float texel = 2.0f * radius / static_cast<float>(settings.shadowMapSize);
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        constexpr float kDepthReach = 150.0f;
+        const glm::mat4 proj = glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                          -c.z - kDepthReach, -c.z + kDepthReach);
+        shadowMatrix = proj * lightView;
+    }
+
+    void CollectInstances(const Frustum& view, const Frustum& shadow) {
+        for (Batch& b : batches) {
+            b.visible.clear();
+            b.casters.clear();
+            b.mesh = nullptr;
+        }
+        for (const MeshRenderer* r : frame.meshes) {
+            const std::shared_ptr<const Mesh>& mesh = r->GetMesh();
+            if (!mesh || mesh->indices.empty()) continue;
+            const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+            const Bounds world = r->LocalBounds().Transformed(model);
+            const bool seen = view.Intersects(world);
+            const bool casts = shadowsOn && r->castShadows && shadow.Intersects(world);
+            if (!seen && !casts) continue;
+            Batch& b = BatchFor(*mesh);
+            b.mesh = mesh.get();
+            b.lastUsed = frameNumber;
+            if (seen) b.visible.push_back({model, r->tint});
+            if (casts) b.casters.push_back({model, r->tint});
+        }
+        staging.clear();
+        for (Batch& b : batches) {
+            b.visibleOffset = staging.size();
+            staging.insert(staging.end(), b.visible.begin(), b.visible.end());
+            b.casterOffset = staging.size();
+            staging.insert(staging.end(), b.casters.begin(), b.casters.end());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const std::size_t bytes = staging.size() * sizeof(InstanceData);
+        if (staging.size() > instanceCapacity) {
+            instanceCapacity = std::max<std::size_t>(staging.size() * 2, 64);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
+                         nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging.data());
+    }
+
+    void DrawBatches(bool casters) {
+        for (Batch& b : batches) {
+            const std::vector<InstanceData>& list = casters ? b.casters : b.visible;
+            if (list.empty() || b.mesh == nullptr) continue;
+            GpuMesh& g = Upload(*b.mesh, true);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            const std::size_t base = (casters ? b.casterOffset : b.visibleOffset) * sizeof(InstanceData);
+            for (GLuint i = 0; i < 4; ++i) {
+                glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                      reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+            }
+            glVertexAttribPointer(kAttrTint, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + offsetof(InstanceData, tint)));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
+            ++stats.drawCalls;
+            stats.triangles +=
+                static_cast<std::int64_t>(g.indexCount / 3) * static_cast<std::int64_t>(list.size());
+            if (!casters) stats.meshInstances += static_cast<int>(list.size());
+        }
+        glBindVertexArray(0);
+    }
+
+    /// The terrain's chunks inside the frustum, at the level their distance from the eye asks.
+    void DrawTerrain(const TerrainRenderer& t, const Frustum& frustum, bool countChunks, int lodBias) {
+        const TerrainMesh& tm = t.GetMesh();
+        if (tm.Chunks().empty()) return;
+        GpuMesh& g = Upload(tm.Geometry(), false);
+        // Nearest first, so the depth test spares the shading of what lies behind.
+        visibleChunks.clear();
+        for (std::size_t i = 0; i < tm.Chunks().size(); ++i) {
+            const TerrainMesh::Chunk& chunk = tm.Chunks()[i];
+            if (!frustum.Intersects(chunk.bounds)) continue;
+            visibleChunks.push_back({FlatDistance(cameraPos, chunk.bounds), static_cast<int>(i)});
+        }
+        std::sort(visibleChunks.begin(), visibleChunks.end());
+        // Not instanced: the model matrix and tint are constant attributes.
+        glVertexAttrib4f(kAttrModel + 0, 1, 0, 0, 0);
+        glVertexAttrib4f(kAttrModel + 1, 0, 1, 0, 0);
+        glVertexAttrib4f(kAttrModel + 2, 0, 0, 1, 0);
+        glVertexAttrib4f(kAttrModel + 3, 0, 0, 0, 1);
+        glVertexAttrib4f(kAttrTint, 1, 1, 1, 1);
+        glBindVertexArray(g.vao);
+        for (const auto& [distance, index] : visibleChunks) {
+            const TerrainMesh::Chunk& chunk = tm.Chunks()[static_cast<std::size_t>(index)];
+            int lod = TerrainMesh::SelectLod(distance, t.lodDistances) + lodBias;
+            lod = std::min(lod, TerrainMesh::kLodCount - 1);
+            const TerrainMesh::IndexRange& range = chunk.lods[lod];
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::size_t>(range.first) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+            stats.triangles += range.count / 3;
+            if (countChunks) ++stats.terrainChunks;
+        }
+        glBindVertexArray(0);
+    }
+
+    void ShadowPass(const Frustum& shadowFrustum) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, settings.shadowMapSize, settings.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(depth.id);
+        Uniform(depth.viewProj, shadowMatrix);
+        for (const TerrainRenderer* t : frame.terrains) {
+            if (t->castShadows) DrawTerrain(*t, shadowFrustum, false, 1);
+        }
+        DrawBatches(true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        stats.shadowPass = true;
+    }
+
+    void SetLitUniforms(float facet) {
+        Uniform(lit.viewProj, viewProj);
+        Uniform(lit.shadowMatrix, shadowMatrix);
+        Uniform(lit.lightDir, lightDir);
+        Uniform(lit.lightColor, lightColor);
+        Uniform(lit.ambientSky, ambientSky);
+        Uniform(lit.ambientGround, ambientGround);
+        Uniform(lit.cameraPos, cameraPos);
+        Uniform(lit.fogColor, fogColor);
+        glUniform2f(lit.fogRange, fogRange.x, fogRange.y);
+        glUniform1f(lit.facet, facet);
+        glUniform1i(lit.shadows, shadowsOn ? 1 : 0);
+        glUniform1f(lit.shadowBias, 0.0006f);
+        glUniform1i(lit.shadowMap, 0);
+    }
+
+    void DrawSky(const glm::mat4& invViewProj) {
+        glUseProgram(sky.id);
+        Uniform(sky.invViewProj, invViewProj);
+        Uniform(sky.cameraPos, cameraPos);
+        Uniform(sky.zenith, zenith);
+        Uniform(sky.horizon, fogColor);
+        Uniform(sky.sunDir, lightDir);
+        Uniform(sky.sunColor, lightColor * (0.4f + 0.6f * dayFactor));
+        glUniform1f(sky.night, 1.0f - dayFactor);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        ++stats.drawCalls;
+        stats.triangles += 1;
+    }
+
+    void DrawWater(const WaterSurface& w, double time) {
+        const float reflection = frame.environment ? frame.environment->reflectionIntensity : 1.0f;
+        glUseProgram(water.id);
+        Uniform(water.viewProj, viewProj);
+        const glm::vec3 pos = w.GetTransform().Position();
+        glUniform1f(water.waterY, pos.y);
+        glm::vec2 centre{pos.x, pos.z};
+        glActiveTexture(GL_TEXTURE1);
+        if (w.ground) {
+            const Heightmap& map = *w.ground;
+            centre = (map.BoundsMin() + map.BoundsMax()) * 0.5f;
+            glBindTexture(GL_TEXTURE_2D, HeightTextureFor(w.ground));
+            const float cell = map.CellSize();
+            // Texel centres sit on the samples.
+            glUniform4f(water.groundRect, map.BoundsMin().x - cell * 0.5f, map.BoundsMin().y - cell * 0.5f,
+                        map.SampleCountX() * cell, map.SampleCountZ() * cell);
+            glUniform1i(water.hasGround, 1);
+        } else {
+            glUniform1i(water.hasGround, 0);
+        }
+        glUniform1i(water.ground, 1);
+        glUniform3f(water.quad, centre.x, centre.y, w.halfSize);
+        Uniform(water.shallow, w.shallowColor);
+        Uniform(water.deep, w.deepColor);
+        glUniform1f(water.deepDepth, std::max(w.deepDepth, 0.01f));
+        glUniform1f(water.time, static_cast<float>(std::fmod(time, 3600.0)));
+        glUniform1f(water.reflection, reflection);
+        Uniform(water.lightDir, lightDir);
+        Uniform(water.lightColor, lightColor);
+        Uniform(water.ambientSky, ambientSky);
+        Uniform(water.skyColor, glm::mix(fogColor, zenith, 0.5f));
+        Uniform(water.cameraPos, cameraPos);
+        Uniform(water.fogColor, fogColor);
+        glUniform2f(water.fogRange, fogRange.x, fogRange.y);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(quadVao);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        glBindVertexArray(0);
+        glEnable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        ++stats.drawCalls;
+        stats.triangles += 2;
+    }
+
+    void EvictUnused() {
+        for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {
+            if (frameNumber - it->second.lastUsed > kEvictAfterFrames) {
+                FreeMesh(it->second);
+                it = gpuMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Render(const SceneManager& scenes, double time) {
+        ++frameNumber;
+        stats = RenderStats{};
+        frame.Clear();
+        for (std::size_t s = 0; s < scenes.SceneCount(); ++s) {
+            const Scene& scene = scenes.SceneAt(s);
+            for (std::size_t r = 0; r < scene.RootCount(); ++r)
+                Gather(*scene.Root(r));
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        if (frame.camera == nullptr) {
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return;
+        }
+        stats.drewCamera = true;
+        const Camera& camera = *frame.camera;
+        const float farClip =
+            camera.useEnvironmentFarClip && frame.environment ? frame.environment->farClip : camera.farClip;
+        const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+        const glm::mat4 view = camera.ViewMatrix();
+        const glm::mat4 proj = camera.ProjectionMatrix(aspect, farClip);
+        viewProj = proj * view;
+        cameraPos = camera.GetTransform().Position();
+        SetupLighting(farClip);
+        shadowsOn = frame.environment != nullptr && frame.environment->shadows == ShadowMode::Hard;
+        if (shadowsOn) ComputeShadowMatrix();
+        const Frustum viewFrustum(viewProj);
+        const Frustum shadowFrustum(shadowMatrix);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+        glDisable(GL_BLEND);
+
+        CollectInstances(viewFrustum, shadowFrustum);
+        if (shadowsOn) ShadowPass(shadowFrustum);
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(fogColor.r, fogColor.g, fogColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+        glUseProgram(lit.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        SetLitUniforms(0.55f);
+        for (const TerrainRenderer* t : frame.terrains)
+            DrawTerrain(*t, viewFrustum, true, 0);
+        glUniform1f(lit.facet, 0.0f);
+        DrawBatches(false);
+
+        DrawSky(glm::inverse(viewProj));
+        for (const WaterSurface* w : frame.waters)
+            DrawWater(*w, time);
+
+        if (frameNumber % 60 == 0) EvictUnused();
+    }
+
+    bool ReadPixels(Image& out) {
+        if (width <= 0 || height <= 0) return false;
+        out.width = width;
+        out.height = height;
+        out.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+        // GL's rows start at the bottom; images start at the top.
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        std::vector<std::uint8_t> swap(row);
+        for (int y = 0; y < height / 2; ++y) {
+            std::uint8_t* a = out.rgba.data() + y * row;
+            std::uint8_t* b = out.rgba.data() + (height - 1 - y) * row;
+            std::memcpy(swap.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, swap.data(), row);
+        }
+        // The window is opaque whatever alpha the drawing left behind.
+        for (std::size_t i = 3; i < out.rgba.size(); i += 4)
+            out.rgba[i] = 255;
+        return true;
+    }
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> implIn) : impl(std::move(implIn)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererSettings& settings, std::string* error) {
+    std::string reason;
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (version == nullptr) {
+        if (error) *error = "no current OpenGL ES context";
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->settings = settings;
+    impl->settings.shadowMapSize = std::clamp(settings.shadowMapSize, 256, 4096);
+    if (!impl->Init(&reason)) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::SetViewport(int width, int height) {
+    impl->width = std::max(width, 1);
+    impl->height = std::max(height, 1);
+}
+
+void GlRenderer::Render(const SceneManager& scenes, double time) {
+    impl->Render(scenes, time);
+}
+
+const RenderStats& GlRenderer::Stats() const {
+    return impl->stats;
+}
+
+bool GlRenderer::ReadPixels(Image& out) {
+    return impl->ReadPixels(out);
+}
+
+void GlRenderer::Finish() {
+    glFinish();
+}
+
+std::string GlRenderer::Description() const {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+// The GL renderer on a real (offscreen) OpenGL ES 3 context: what reaches the pixels. Skipped
+// only when no context can be made on this machine.
+#include "WorldFixture.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/render/WaterSurface.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/terrain/Heightmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using engine::GameObject;
+using engine::Image;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel At(const Image& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+/// Which channel stands out clearly: 0 red, 1 green, 2 blue, -1 none.
+int Dominant(Pixel p) {
+    if (p.r > 2 * p.g && p.r > 2 * p.b) return 0;
+    if (p.g > 2 * p.r && p.g > 2 * p.b) return 1;
+    if (p.b > 2 * p.r && p.b > 2 * p.g) return 2;
+    return -1;
+}
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        engine::WindowConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.resizable = false;
+        config.vsync = false;
+        std::string error;
+        window = engine::Window::Create(config, &error);
+        if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
+        engine::GlRendererSettings settings;
+        settings.shadowMapSize = 512;
+        settings.shadowArea = 40.0f;
+        renderer = engine::GlRenderer::Create(settings, &error);
+        ASSERT_TRUE(renderer) << error;
+        renderer->SetViewport(window->Width(), window->Height());
+        scene = &scenes.CreateEmptyScene("Render");
+        GameObject* light = scene->CreateGameObject("Light");
+        light->GetTransform().SetEulerAngles({60.0f, 30.0f, 0.0f});
+        light->AddComponent<engine::DirectionalLight>();
+        environment = light->AddComponent<engine::Environment>();
+        environment->shadows = engine::ShadowMode::None;
+    }
+    void TearDown() override {
+        // Scene objects first, then the GL objects, then the context.
+        scenes.UnloadAll();
+        renderer.reset();
+        window.reset();
+    }
+
+    engine::Camera* AddCamera(const glm::vec3& position, const glm::vec3& target) {
+        GameObject* o = scene->CreateGameObject("Camera");
+        o->GetTransform().SetPosition(position);
+        o->GetTransform().LookAt(target);
+        return o->AddComponent<engine::Camera>();
+    }
+
+    engine::MeshRenderer* AddMesh(const std::shared_ptr<const engine::Mesh>& mesh,
+                                  const glm::vec3& position) {
+        GameObject* o = scene->CreateGameObject("Mesh");
+        o->GetTransform().SetPosition(position);
+        return o->AddComponent<engine::MeshRenderer>(mesh);
+    }
+
+    std::shared_ptr<const engine::Mesh> Box(const glm::vec3& size, const glm::vec4& color) {
+        return std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box(size, color));
+    }
+
+    /// Rolling hills above a sea, 161 x 161 units.
+    void AddIsland() {
+        std::vector<float> heights;
+        for (int j = 0; j < 81; ++j) {
+            for (int i = 0; i < 81; ++i)
+                heights.push_back(3.0f + 2.0f * std::sin(i * 0.3f) * std::cos(j * 0.25f) -
+                                  (i > 60 ? (i - 60) : 0));
+        }
+        auto map = std::make_shared<const engine::Heightmap>(81, 81, 2.0f, glm::vec2(-80.0f, -80.0f), 0.0f,
+                                                             std::move(heights));
+        engine::TerrainMesh::Settings chunks;
+        chunks.chunkCells = 20;
+        scene->CreateGameObject("Ground")->AddComponent<engine::TerrainRenderer>(map, chunks);
+        scene->CreateGameObject("Sea")->AddComponent<engine::WaterSurface>(map);
+    }
+
+    /// The brightness the day and night cycle writes (1 day, 0.3 night).
+    void SetBrightness(float b) {
+        environment->lightIntensity = b;
+        environment->reflectionIntensity = b;
+        environment->fogColor = glm::vec4(0.28f, 0.64f, 0.74f, 1.0f) * b;
+        environment->skyExposure = b;
+    }
+
+    Image Draw() {
+        renderer->Render(scenes, 0.0);
+        Image image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    engine::SceneManager scenes;
+    engine::Scene* scene = nullptr;
+    engine::Environment* environment = nullptr;
+};
+
+TEST_F(GlRendererTest, ABoxInFrontOfTheCameraCoversPixelsOfItsColour) {
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    engine::MeshRenderer* box = AddMesh(Box({2, 2, 2}, {1, 0, 0, 1}), {0, 0, 0});
+    const struct {
+        glm::vec4 color;
+        int channel;
+    } cases[] = {{{0.9f, 0.1f, 0.1f, 1}, 0}, {{0.1f, 0.9f, 0.1f, 1}, 1}, {{0.1f, 0.1f, 0.9f, 1}, 2}};
+    for (const auto& c : cases) {
+        box->SetMesh(Box({2, 2, 2}, c.color));
+        const Image img = Draw();
+        ASSERT_EQ(img.width, kWidth);
+        EXPECT_EQ(Dominant(At(img, kWidth / 2, kHeight / 2)), c.channel);
+        EXPECT_NE(Dominant(At(img, 2, 2)), c.channel) << "the corner shows the sky, not the box";
+    }
+    EXPECT_TRUE(renderer->Stats().drewCamera);
+    EXPECT_EQ(renderer->Stats().meshInstances, 1);
+}
+
+TEST_F(GlRendererTest, AShorterFarClipHidesAFarObject) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    AddMesh(Box({6, 6, 6}, {0.9f, 0.1f, 0.1f, 1}), {0, 0, 60});
+    const struct {
+        float farClip;
+        bool seen;
+    } cases[] = {{40.0f, false}, {130.0f, true}};
+    for (const auto& c : cases) {
+        environment->farClip = c.farClip;
+        const Image img = Draw();
+        EXPECT_EQ(Dominant(At(img, kWidth / 2, kHeight / 2)) == 0, c.seen) << "far clip " << c.farClip;
+        EXPECT_EQ(renderer->Stats().meshInstances, c.seen ? 1 : 0) << "culled beyond the far clip";
+    }
+}
+
+TEST_F(GlRendererTest, TheIslandByDayIsBrighterThanAtDuskAndAtNight) {
+    AddIsland();
+    AddCamera({-30, 14, -60}, {10, 2, 0});
+    double last = 1e9;
+    for (float brightness : {1.0f, 0.65f, 0.3f}) {
+        SetBrightness(brightness);
+        const double luminance = engine::MeanLuminance(Draw());
+        EXPECT_LT(luminance, last) << "brightness " << brightness;
+        last = luminance;
+    }
+    SetBrightness(1.0f);
+    const double day = engine::MeanLuminance(Draw());
+    SetBrightness(0.3f);
+    EXPECT_GT(day, 2.0 * engine::MeanLuminance(Draw()));
+    EXPECT_GT(renderer->Stats().terrainChunks, 0);
+}
+
+TEST_F(GlRendererTest, HardShadowsDarkenTheGroundUnderACaster) {
+    // Seen from above, lit from the side: the shadow falls beside the caster, in plain view.
+    AddCamera({0, 30, -3}, {0, 0, 0});
+    scene->Find("Light")->GetTransform().SetEulerAngles({45.0f, 90.0f, 0.0f});
+    AddMesh(Box({40, 1, 40}, {0.8f, 0.8f, 0.8f, 1}), {0, -0.5f, 0});
+    engine::MeshRenderer* caster = AddMesh(Box({6, 1, 6}, {0.8f, 0.8f, 0.8f, 1}), {0, 6, 0});
+    caster->castShadows = true;
+    environment->shadows = engine::ShadowMode::None;
+    const double unshaded = engine::MeanLuminance(Draw());
+    EXPECT_FALSE(renderer->Stats().shadowPass);
+    environment->shadows = engine::ShadowMode::Hard;
+    const double shaded = engine::MeanLuminance(Draw());
+    EXPECT_TRUE(renderer->Stats().shadowPass);
+    EXPECT_LT(shaded, unshaded - 2.0);
+    caster->castShadows = false;
+    EXPECT_NEAR(engine::MeanLuminance(Draw()), unshaded, 0.5) << "a body that casts no shadow leaves none";
+}
+
+TEST_F(GlRendererTest, RenderersOfOneMeshAreDrawnTogetherWhereEachStands) {
+    AddCamera({0, 0, -12}, {0, 0, 0});
+    const auto red = Box({2.5f, 2.5f, 2.5f}, {0.9f, 0.1f, 0.1f, 1});
+    const auto blue = Box({2.5f, 2.5f, 2.5f}, {0.1f, 0.1f, 0.9f, 1});
+    AddMesh(red, {-4, 0, 0});
+    AddMesh(blue, {0, 0, 0});
+    AddMesh(red, {4, 0, 0});
+    const Image img = Draw();
+    // Screen x grows to the camera's right, which is world -x when looking down +Z.
+    EXPECT_EQ(Dominant(At(img, kWidth / 2, kHeight / 2)), 2);
+    EXPECT_EQ(Dominant(At(img, kWidth / 2 - 30, kHeight / 2)), 0);
+    EXPECT_EQ(Dominant(At(img, kWidth / 2 + 30, kHeight / 2)), 0);
+    EXPECT_EQ(renderer->Stats().meshInstances, 3);
+    EXPECT_EQ(renderer->Stats().drawCalls, 3) << "one call per mesh, and the sky";
+}
+
+TEST_F(GlRendererTest, TerrainChunksOutsideTheViewAreNotDrawn) {
+    AddIsland();
+    engine::Camera* camera = AddCamera({0, 10, 0}, {0, 5, 60});
+    environment->farClip = 130.0f;
+    Draw();
+    const int ahead = renderer->Stats().terrainChunks;
+    EXPECT_GT(ahead, 0);
+    EXPECT_LT(ahead, 16) << "the chunks behind the camera are culled";
+    camera->GetTransform().SetPosition({0, 300, -400});
+    camera->GetTransform().LookAt({0, 400, -800});
+    Draw();
+    EXPECT_EQ(renderer->Stats().terrainChunks, 0);
+}
+
+TEST_F(GlRendererTest, AScreenshotIsAPngOfTheWindowTheRightWayUp) {
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    AddMesh(Box({8, 1.5f, 1}, {0.9f, 0.1f, 0.1f, 1}), {0, 1.2f, 0});
+    renderer->Render(scenes, 0.0);
+    testing_support::TempDir dir;
+    const auto file = dir.Path() / "shots" / "frame.png";
+    ASSERT_TRUE(renderer->Screenshot(file));
+    std::string error;
+    const std::optional<Image> png = engine::ReadPng(file, &error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->width, window->Width());
+    EXPECT_EQ(png->height, window->Height());
+    // The bar stands above the view's centre: in the upper half of the picture.
+    EXPECT_EQ(Dominant(At(*png, kWidth / 2, kHeight / 4)), 0);
+    EXPECT_NE(Dominant(At(*png, kWidth / 2, kHeight * 3 / 4)), 0);
+}
+
+TEST_F(GlRendererTest, WithoutACameraTheFrameIsBlank) {
+    AddMesh(Box({2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    const Image img = Draw();
+    EXPECT_FALSE(renderer->Stats().drewCamera);
+    EXPECT_EQ(engine::MeanLuminance(img), 0.0);
+}
+
+}  // namespace
