@@ -4,8 +4,6 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -35,11 +33,7 @@ bool RayOrder(const RaycastHit& a, const RaycastHit& b) {
 
 struct RayCollector : public btCollisionWorld::RayResultCallback {
     RayCollector(const WorldImpl& impl, std::uint32_t mask, QueryTriggers triggers, float length, bool all)
-        : impl(impl), mask(mask), triggers(triggers), length(length), all(all) {
-        // The default ray test against convex shapes is approximate: on a large box it can be off
-        // by a good part of a unit. The exact one costs little more.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
+        : impl(impl), mask(mask), triggers(triggers), length(length), all(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) != 0;

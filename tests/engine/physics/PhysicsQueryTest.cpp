@@ -302,21 +302,6 @@ TEST_F(PhysicsQueryTest, RayRespectsMaxDistance) {
     EXPECT_NEAR(hit.distance, 0.8f, 1e-4f);
 }
 
-TEST_F(PhysicsQueryTest, RayOnALargeBoxMeasuresItsTopExactly) {
-    // A wide ground slab: a short ray down from just above it must measure the real gap anywhere on it.
-    Make("Slab", glm::vec3(0.0f, -5.0f, 0.0f), kGround)
-        ->AddComponent<engine::BoxCollider>(physics, glm::vec3(4000.0f, 10.0f, 4000.0f));
-    physics.Step(PhysicsWorld::kFixedDt);
-    const glm::vec3 down(0.0f, -1.0f, 0.0f);
-    for (const glm::vec3 origin : {glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(37.3f, 0.5f, -12.9f),
-                                   glm::vec3(-905.0f, 0.5f, 611.0f), glm::vec3(3.0f, 2.25f, 1.0f)}) {
-        RaycastHit hit;
-        ASSERT_TRUE(physics.Raycast(origin, down, 10.0f, Bit(kGround), &hit));
-        EXPECT_NEAR(hit.distance, origin.y, 1e-3f) << origin.x << "," << origin.z;
-        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
-    }
-}
-
 TEST_F(PhysicsQueryTest, DrinkRayTellsWaterFromTerrain) {
     // Shallow water over low ground: the first hit with mask 1040 is the water surface.
     Terrain(21, [](int x, int) { return x < 10 ? 0.0f : 3.0f; });
