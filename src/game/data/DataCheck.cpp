@@ -21,6 +21,7 @@
 #include "game/data/tables/SelfPropertyInfoData.h"
 #include "game/data/tables/SkillData.h"
 #include "game/data/tables/SkillDescData.h"
+#include "game/ui/AtlasManager.h"
 #include "game/ui/UIPanelData.h"
 
 #include <nlohmann/json.hpp>
@@ -180,6 +181,14 @@ class Checker {
         CheckPays(pays);
         CheckClips(clips, events);
         CheckAudio(audio);
+        CheckSprites({{&enemies, "IconName"},
+                      {&self, "IconName"},
+                      {&skillDescs, "IconName"},
+                      {&icons, "Icon"},
+                      {&skins, "IconName"},
+                      {&properties, "IconName"},
+                      {&guides, "RoleSprite"},
+                      {&pays, "SpriteName"}});
         ExpectIds(skills, 1, 4);
         ExpectIds(skillDescs, 1, 8);
         ExpectIds(properties, 1, 3);
@@ -358,6 +367,49 @@ class Checker {
             if (category != "Music" && category != "Sound")
                 Problem(audio, "Category", id,
                         "audio category must be \"Music\" or \"Sound\", not \"" + category + "\"");
+        }
+    }
+
+    /// Every sprite a table names is in the UI atlas; every fixed name of the screens in its atlas,
+    /// in both languages where it has variants.
+    struct SpriteColumn {
+        CsvTable* table;
+        const char* column;
+    };
+    void CheckSprites(std::initializer_list<SpriteColumn> columns) {
+        const engine::Resources& resources = engine::World::Get().GetResources();
+        engine::SpriteAtlas atlases[2];
+        const std::string_view paths[2] = {AtlasManager::kUIAtlasPath, AtlasManager::kBigUIAtlasPath};
+        for (int i = 0; i < 2; ++i) {
+            if (!resources.Exists(paths[i]) || !atlases[i].Load(resources, paths[i]))
+                Problem(std::string(paths[i]),
+                        "the sprite atlas is missing (the build packs it from resources/UI/Icons)");
+        }
+        const engine::SpriteAtlas& ui = atlases[static_cast<int>(AtlasType::UIAtlas)];
+        if (ui.IsLoaded()) {
+            for (const SpriteColumn& c : columns) {
+                for (const auto& id : c.table->GetIDList()) {
+                    const CsvCell* cell = c.table->FindCell(c.column, id);
+                    if (cell == nullptr || cell->value.empty() || ui.Contains(cell->value)) continue;
+                    Problem(*c.table, c.column, id,
+                            "sprite \"" + cell->value + "\" is not in " + ui.Source());
+                }
+            }
+        }
+        for (const FixedSpriteName& fixed : AtlasManager::FixedSpriteNames()) {
+            const engine::SpriteAtlas& atlas = atlases[static_cast<int>(fixed.atlas)];
+            if (!atlas.IsLoaded()) continue;
+            std::vector<std::string> names;
+            if (fixed.localized) {
+                for (const auto& [lang, langName] : EnumNames<LanguageType>::kValues)
+                    names.push_back(std::string(fixed.name) + "_" + std::string(langName));
+            } else {
+                names.emplace_back(fixed.name);
+            }
+            for (const std::string& name : names) {
+                if (!atlas.Contains(name))
+                    Problem(atlas.Source(), "sprite \"" + name + "\" the screens show is not in the atlas");
+            }
         }
     }
 

@@ -1,5 +1,6 @@
 #include "game/ui/LocalizationManager.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/core/BuildSetting.h"
 #include "game/data/PlayerData.h"
@@ -31,6 +32,12 @@ void LocalizationManager::Init() {
 
 std::string LocalizationManager::GetText(const std::string& key) const {
     return LocalizationData::Instance().GetText(key, curLanguage);
+}
+
+const engine::Sprite* LocalizationManager::GetSprite(AtlasType atlasType,
+                                                     const std::string& spriteName) const {
+    return AtlasManager::Instance().GetSprite(atlasType,
+                                              engine::Format("{0}_{1}", spriteName, EnumName(curLanguage)));
 }
 
 void LocalizationManager::SetLanguage(LanguageType language) {

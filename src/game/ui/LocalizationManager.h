@@ -6,8 +6,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/TypeName.h"
+#include "engine/resources/SpriteAtlas.h"
 #include "game/data/GameEnums.h"
 #include "game/data/SingletonBase.h"
+#include "game/ui/AtlasManager.h"
 
 #include <string>
 
@@ -28,6 +30,10 @@ class LocalizationManager : public MonoSingletonBase<LocalizationManager> {
     /// The text of key in the current language; "" when the table has no such entry (the key is
     /// never shown in its place).
     std::string GetText(const std::string& key) const;
+
+    /// The current language's variant of a picture: spriteName + "_CN" or "_EN" from the atlas
+    /// (GetSprite(BigUIAtlas, "logo") asks for logo_CN in Chinese); nullptr when it is missing.
+    const engine::Sprite* GetSprite(AtlasType atlasType, const std::string& spriteName) const;
 
     /// Switches the language, writes its name into the player record and runs the subscribers.
     void SetLanguage(LanguageType language);
