@@ -30,7 +30,8 @@ void Blit(Bitmap& page, const Bitmap& bitmap, int x, int y) {
 std::optional<AtlasPage> PackAtlas(const std::vector<SvgIcon>& icons, const std::vector<Bitmap>& bitmaps) {
     // Page sizes by growing area; the first that takes every icon wins.
     for (int side = 64; side <= kMaxPageSize; side *= 2) {
-        for (const auto [w, h] : {std::pair{side, side / 2}, std::pair{side, side}}) {
+        const std::pair<int, int> shapes[] = {{side, side / 2}, {side, side}};
+        for (const auto& [w, h] : shapes) {
             if (h < 64) continue;
             std::vector<stbrp_rect> rects(icons.size());
             for (std::size_t i = 0; i < icons.size(); ++i) {
