@@ -28,8 +28,13 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
                    "Seconds into the day and night cycle to start at (0 dawn of day; 480 dusk; 540 night)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--size", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
-    cli.add_option("--view", cmd->view, "Camera: player (follow camera) or above (over the island)")
-        ->check(CLI::IsMember({"player", "above"}));
+    cli.add_option("--view", cmd->view,
+                   "Camera: player (follow camera), above (over the island), creatures (beside the "
+                   "nearest creature), fight, companions, or a creature model name (see docs/CONTROLS.md)")
+        ->check(
+            CLI::IsMember({"player", "above", "creatures", "fight", "companions", "wugui_yellow",
+                           "wugui_green", "shicaolong", "juxi", "meihelong", "eyu", "jianlong", "xunmenglong",
+                           "jialong", "niulong", "sanjiaolong", "leilong", "jilong", "bawanglong"}));
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
     check->fallthrough();
     try {

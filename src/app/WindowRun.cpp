@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/DesktopInput.h"
+#include "app/automation/GameAutomation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
@@ -10,9 +11,16 @@
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameSession.h"
+#include "game/core/HpBarView.h"
 #include "game/core/SceneView.h"
+#include "game/core/StatusOverlay.h"
 #include "game/data/SettingData.h"
+#include "game/player/CharacterMgr.h"
 
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -23,6 +31,54 @@ game::DevicesQualityLevel QualityFromName(const std::string& name) {
     if (name == "Low") return game::DevicesQualityLevel::Low;
     if (name == "Mid") return game::DevicesQualityLevel::Mid;
     return game::DevicesQualityLevel::High;
+}
+
+/// Where the player stands and looks, flat.
+void PlayerPlace(glm::vec3* position, glm::vec3* forward) {
+    *position = glm::vec3(0.0f);
+    *forward = glm::vec3(0.0f, 0.0f, 1.0f);
+    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    if (character == nullptr) return;
+    const engine::Transform& t = character->Owner().GetTransform();
+    *position = t.Position();
+    glm::vec3 f = t.Forward();
+    f.y = 0.0f;
+    if (glm::length(f) > 1e-3f) *forward = glm::normalize(f);
+}
+
+/// A creature of a kind a few units ahead of the player, facing it.
+void SpawnAhead(GameAutomation& stage, int kind, float ahead, float aside) {
+    glm::vec3 pos, fwd;
+    PlayerPlace(&pos, &fwd);
+    const glm::vec3 right{fwd.z, 0.0f, -fwd.x};
+    const glm::vec3 at = pos + fwd * ahead + right * aside;
+    const float yaw = glm::degrees(std::atan2(-fwd.x, -fwd.z));
+    std::string error;
+    if (stage.SpawnCreature(kind, at.x, at.z, yaw, &error) < 0)
+        engine::Log::WarningF("RENDER: staging: {}", error);
+}
+
+/// Sets up the scene a staged view shows: "fight" a raptor biting it out with the player,
+/// "companions" three recruited companions around the player.
+void StageView(const std::string& view, GameAutomation& stage) {
+    std::string error;
+    if (view == "fight") {
+        SpawnAhead(stage, 8, 4.5f, 0.0f);
+    } else if (game::ViewModeFromName(view) == game::ViewMode::Kind) {
+        // One of the kind close by (the player's own kind is the player).
+        for (int kind = 1; kind < 14; ++kind) {
+            if (game::SceneView::ModelNameOf(kind) == view) SpawnAhead(stage, kind, 9.0f, 0.0f);
+        }
+    } else if (view == "companions") {
+        stage.SetValue("level", 10, &error);
+        const int kinds[3] = {8, 11, 7};
+        const float asides[3] = {0.0f, -1.8f, 1.8f};
+        for (int i = 0; i < 3; ++i) {
+            SpawnAhead(stage, kinds[i], 3.0f, asides[i]);
+            stage.RunFrames(2);
+            stage.DoAction("recruit", &error);
+        }
+    }
 }
 
 }  // namespace
@@ -88,7 +144,15 @@ int RunWindowed(const CommandLine& cmd) {
     game::GameSession session(world);
     DesktopInput desktop(session, *window);
     session.SetInputSource([&desktop](engine::Input& input) { desktop.Poll(input); });
-    game::SceneView view(cmd.view == "above" ? game::ViewMode::Above : game::ViewMode::Player);
+    // "fight" and "companions" watch from the side; the model names look at the nearest creature of that
+    // model.
+    const game::ViewMode viewMode = cmd.view == "fight" || cmd.view == "companions"
+                                        ? game::ViewMode::Creatures
+                                        : game::ViewModeFromName(cmd.view);
+    game::SceneView view(viewMode, viewMode == game::ViewMode::Kind ? cmd.view : std::string());
+    GameAutomation stage(session);
+    game::HpBarView hpBars;
+    game::StatusOverlay overlay;
 
     const int lastFrame = fixedFrames ? std::max(cmd.frames, 1) : cmd.frames;
     bool screenshotFailed = false;
@@ -97,6 +161,8 @@ int RunWindowed(const CommandLine& cmd) {
     // holds nothing defined.
     world.Loop().Hooks().render = [&] {
         view.Update(world);
+        hpBars.Update(world);
+        overlay.Update(world);
         renderer->SetViewport(window->Width(), window->Height());
         renderer->Render(world.Scenes(), world.Loop().Time());
         ++framesShown;
@@ -115,10 +181,20 @@ int RunWindowed(const CommandLine& cmd) {
         if (cmd.dayTime >= 0.0f) SetDayClock(game::EnvironmentMgr::Instance(), cmd.dayTime);
         // There is no start screen yet: the run begins at once.
         mgr->GameStart();
+        StageView(cmd.view, stage);
     }
 
     if (fixedFrames) {
-        session.RunFrames(lastFrame);
+        if (cmd.view == "fight") {
+            // The player bites now and then while the raptor fights back.
+            for (int done = 0; done < lastFrame; done += 15) {
+                std::string reason;
+                stage.DoAction("attack", &reason);
+                session.RunFrames(std::min(15, lastFrame - done));
+            }
+        } else {
+            session.RunFrames(lastFrame);
+        }
     } else {
         engine::FrameLoop& loop = world.Loop();
         while (!desktop.QuitRequested() && (lastFrame < 0 || framesShown < lastFrame + 2))

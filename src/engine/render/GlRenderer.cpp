@@ -5,9 +5,15 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlParticles.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SceneryRenderer.h"
 #include "engine/render/TerrainRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/UiBatch.h"
+#include "engine/render/UiCanvas.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -174,6 +180,9 @@ struct FrameScene {
     std::vector<const TerrainRenderer*> terrains;
     std::vector<const WaterSurface*> waters;
     std::vector<const MeshRenderer*> meshes;
+    std::vector<const ParticleSystem*> particles;
+    std::vector<const SceneryRenderer*> scenery;
+    std::vector<const UiCanvas*> canvases;
 
     void Clear() {
         camera = nullptr;
@@ -182,6 +191,9 @@ struct FrameScene {
         terrains.clear();
         waters.clear();
         meshes.clear();
+        particles.clear();
+        scenery.clear();
+        canvases.clear();
     }
 };
 
@@ -212,6 +224,8 @@ struct GlRenderer::Impl {
     DepthProgram depth;
     SkyProgram sky;
     WaterProgram water;
+    GlParticles particles;
+    UiBatch ui;
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint instanceBuffer = 0;
@@ -260,6 +274,7 @@ struct GlRenderer::Impl {
         if (sky.id == 0) return false;
         water.id = LinkProgram(glsl::kWaterVertex, glsl::kWaterFragment, error);
         if (water.id == 0) return false;
+        if (!particles.Init(error)) return false;
         lit.Locate();
         depth.Locate();
         sky.Locate();
@@ -399,6 +414,17 @@ struct GlRenderer::Impl {
                     case RenderKind::Water:
                         frame.waters.push_back(static_cast<const WaterSurface*>(rc));
                         break;
+                    case RenderKind::Particles:
+                        frame.particles.push_back(static_cast<const ParticleSystem*>(rc));
+                        break;
+                    case RenderKind::Scenery:
+                        frame.scenery.push_back(static_cast<const SceneryRenderer*>(rc));
+                        break;
+                    case RenderKind::UiCanvas:
+                        frame.canvases.push_back(static_cast<const UiCanvas*>(rc));
+                        break;
+                    case RenderKind::UiElement:
+                        break;  // drawn through its canvas
                 }
             } else if (frame.environment == nullptr) {
                 if (auto* env = dynamic_cast<const Environment*>(c)) frame.environment = env;
@@ -484,6 +510,19 @@ struct GlRenderer::Impl {
             b.lastUsed = frameNumber;
             if (seen) b.visible.push_back({model, r->tint});
             if (casts) b.casters.push_back({model, r->tint});
+        }
+        // Scenery: the chunks in view join their meshes' batches.
+        for (const SceneryRenderer* s : frame.scenery) {
+            for (int pass = 0; pass < (shadowsOn && s->castShadows ? 2 : 1); ++pass) {
+                const auto join = [&](const Mesh& mesh, std::span<const SceneryInstance> list) {
+                    Batch& b = BatchFor(mesh);
+                    b.mesh = &mesh;
+                    b.lastUsed = frameNumber;
+                    for (const SceneryInstance& i : list)
+                        (pass == 0 ? b.visible : b.casters).push_back({i.model, i.tint});
+                };
+                s->ForEachIn(pass == 0 ? view : shadow, join);
+            }
         }
         staging.clear();
         for (Batch& b : batches) {
@@ -663,6 +702,16 @@ struct GlRenderer::Impl {
         stats.triangles += 2;
     }
 
+    void DrawUi(bool world) {
+        if (frame.canvases.empty()) return;
+        const GlyphAtlasImage& glyphs = TextRenderer::Shared().Atlas();
+        if (world) {
+            const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
+            stats.drawCalls += UiCanvas::DrawWorld(ui, frame.canvases, viewProj, eye, glyphs);
+        }
+        stats.drawCalls += UiCanvas::DrawScreen(ui, frame.canvases, width, height, glyphs);
+    }
+
     void EvictUnused() {
         for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {
             if (frameNumber - it->second.lastUsed > kEvictAfterFrames) {
@@ -690,6 +739,7 @@ struct GlRenderer::Impl {
         if (frame.camera == nullptr) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawUi(false);
             return;
         }
         stats.drewCamera = true;
@@ -734,6 +784,14 @@ struct GlRenderer::Impl {
         DrawSky(glm::inverse(viewProj));
         for (const WaterSurface* w : frame.waters)
             DrawWater(*w, time);
+        // Particles: blended billboards after the water.
+        if (!frame.particles.empty()) {
+            const Transform& eye = camera.GetTransform();
+            stats.drawCalls += particles.Draw(
+                frame.particles, {viewProj, cameraPos, eye.Right(), eye.Up(), fogColor, fogRange, dayFactor});
+        }
+        // Interface: world-space canvases (bars over heads), then the screen's, over everything.
+        DrawUi(true);
 
         if (frameNumber % 60 == 0) EvictUnused();
     }

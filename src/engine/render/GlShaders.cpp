@@ -2,6 +2,9 @@
 
 namespace engine::glsl {
 
+// Lit by vertex: the ambient and the direct light are worked out per corner, both smooth and
+// (flat) from the triangle's provoking corner; the faceted look blends the two by uFacet. Only the
+// shadow lookup is left to each pixel.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,35 +16,44 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec2 uFogRange;
+uniform int uShadows;
+out vec4 vAmbient;  // rgb: colour times ambient; a: fog
+out vec4 vDirect;   // rgb: colour times direct light; a: n.l
+flat out vec4 vAmbientFlat;
+flat out vec4 vDirectFlat;
 out vec4 vShadowPos;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor * aTint;
-    vShadowPos = uShadowMatrix * world;
+    vec3 n = normalize(mat3(model) * aNormal);
+    vec3 color = (aColor * aTint).rgb;
+    float ndl = max(dot(n, uLightDir), 0.0);
+    float fog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vAmbient = vec4(color * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), fog * fog * (3.0 - 2.0 * fog));
+    vDirect = vec4(color * uLightColor * ndl, ndl);
+    vAmbientFlat = vAmbient;
+    vDirectFlat = vDirect;
+    vShadowPos = uShadows == 0 ? vec4(0.0) : uShadowMatrix * world;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kLitFragment = R"(#version 300 es
 precision highp float;
+precision highp int;
 precision highp sampler2DShadow;
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vAmbient;
+in vec4 vDirect;
+flat in vec4 vAmbientFlat;
+flat in vec4 vDirectFlat;
 in vec4 vShadowPos;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform float uFacet;
 uniform int uShadows;
 uniform float uShadowBias;
@@ -49,7 +61,6 @@ uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 float Shadow(float ndl) {
-    if (uShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowBias * (1.0 + 2.0 * (1.0 - ndl));
@@ -59,18 +70,10 @@ float Shadow(float ndl) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    // Faceted look: lean the smooth normal toward the triangle's own.
-    vec3 face = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
-    if (dot(face, n) < 0.0) face = -face;
-    n = normalize(mix(n, face, uFacet));
-    float ndl = max(dot(n, uLightDir), 0.0);
-    float shadow = Shadow(ndl);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * ndl * shadow);
-    float dist = distance(vWorldPos, uCameraPos);
-    float fog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog * fog * (3.0 - 2.0 * fog)), 1.0);
+    vec4 ambient = mix(vAmbient, vAmbientFlat, uFacet);
+    vec4 direct = mix(vDirect, vDirectFlat, uFacet);
+    vec3 lit = ambient.rgb + direct.rgb * (uShadows != 0 && direct.a > 0.0 ? Shadow(direct.a) : 1.0);
+    fragColor = vec4(mix(lit, uFogColor, vAmbient.a), 1.0);
 }
 )";
 

@@ -6,7 +6,17 @@
 
 namespace engine {
 
-enum class RenderKind { Camera, DirectionalLight, Mesh, Terrain, Water };
+enum class RenderKind {
+    Camera,
+    DirectionalLight,
+    Mesh,
+    Terrain,
+    Water,
+    Particles,
+    UiCanvas,
+    UiElement,
+    Scenery
+};
 
 class RenderComponent : public Component {
   public:

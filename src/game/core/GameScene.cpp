@@ -5,6 +5,7 @@
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/Environment.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -32,6 +33,7 @@ namespace game {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<ParticleEffect>();
+    registry.Register<engine::ParticleSystem>();
     registry.Register<WaterDepth>();
     RegisterPlayerComponents(registry);
     RegisterCreatureComponents(registry);

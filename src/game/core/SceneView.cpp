@@ -12,14 +12,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/terrain/Heightmap.h"
+#include "engine/time/FrameLoop.h"
 #include "game/core/GameScene.h"
+#include "game/core/SceneryView.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/player/Animal.h"
+#include "game/player/BodyModel.h"
+#include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <mutex>
 #include <string_view>
 
@@ -30,6 +36,8 @@ constexpr int kKindCount = 14;
 constexpr int kTyrannosaur = 14;
 /// Frames between two looks for newly spawned bodies.
 constexpr std::int64_t kDressEvery = 10;
+/// Bodies farther than this from the eye are not posed (beyond the longest far clip).
+constexpr float kPoseDistance = 140.0f;
 
 enum class Shape { Ellipsoid, Box, Cone, Cylinder };
 
@@ -329,6 +337,18 @@ int SceneView::KindOf(engine::GameObject& body) {
     return 0;
 }
 
+std::string_view SceneView::ModelNameOf(int kind) {
+    if (kind < 1 || kind > kKindCount) return {};
+    return kModelNames[static_cast<std::size_t>(kind - 1)];
+}
+
+ViewMode ViewModeFromName(std::string_view name) {
+    if (name == "above") return ViewMode::Above;
+    if (name == "creatures") return ViewMode::Creatures;
+    if (std::find(kModelNames.begin(), kModelNames.end(), name) != kModelNames.end()) return ViewMode::Kind;
+    return ViewMode::Player;
+}
+
 void SceneView::Update(engine::World& world) {
     ++frames;
     engine::SceneManager& scenes = world.Scenes();
@@ -343,7 +363,11 @@ void SceneView::Update(engine::World& world) {
         if (terrain.Get() == nullptr) return;
     }
     // The bodies spawn as the scene starts, in the frames right after it is wired.
-    if (frames - attachedAt < 4 || frames % kDressEvery == 0) DressBodies(*terrain.Get()->GetScene());
+    engine::Scene& scene = *terrain.Get()->GetScene();
+    if (frames - attachedAt < 4 || frames % kDressEvery == 0) DressBodies(scene);
+    if (mode == ViewMode::Creatures || mode == ViewMode::Kind) AimShowcase(scene);
+    PoseNearBodies(scene);
+    BodyModel::UpdateAll(world.Loop().DeltaTime());
 }
 
 void SceneView::Attach(engine::Scene& scene, engine::World& world) {
@@ -360,6 +384,9 @@ void SceneView::Attach(engine::Scene& scene, engine::World& world) {
     if (engine::GameObject* water = scene.Find("Water");
         water && !water->GetComponent<engine::WaterSurface>())
         water->AddComponent<engine::WaterSurface>(island);
+
+    // Trees, rocks and bushes from the generated layout.
+    if (auto layout = SceneryLayout::Load(world.GetResources())) SceneryView::Attach(scene, *layout);
 
     if (engine::GameObject* light = scene.Find("Directional Light");
         light && !light->GetComponent<engine::DirectionalLight>())
@@ -387,13 +414,108 @@ void SceneView::DressBodies(engine::Scene& scene) {
     for (Animal* animal : scene.FindComponents<Animal>(true)) {
         engine::GameObject& body = animal->Owner();
         engine::GameObject* model = ModelOf(body);
-        if (model == nullptr || model->FindChild(kPlaceholderName) != nullptr) continue;
+        if (model == nullptr || model->GetComponent<BodyModel>() != nullptr ||
+            model->FindChild(kPlaceholderName) != nullptr)
+            continue;
+        const std::string_view name = ModelNameOf(KindOf(body));
+        // The generated body when its model file is there (the library warns once when not).
+        if (!name.empty() && BodyModelLibrary::Instance().Model(name) != nullptr) {
+            model->AddComponent<BodyModel>(std::string(name));
+            continue;
+        }
         engine::GameObject* shape = scene.CreateGameObject(kPlaceholderName, model);
         // The shape is built in world units: undo the model's own scale.
         const glm::vec3 scale = model->GetTransform().LossyScale();
         shape->GetTransform().SetLocalScale(glm::vec3(1.0f) / glm::max(scale, glm::vec3(1e-4f)));
         shape->AddComponent<engine::MeshRenderer>(PlaceholderBody(KindOf(body)));
     }
+}
+
+namespace {
+
+/// The body's height in world units: its model's bounds times the model object's scale.
+float BodyHeight(engine::GameObject& body) {
+    engine::GameObject* model = ModelOf(body);
+    if (model == nullptr) return 2.0f;
+    const BodyModel* shape = model->GetComponent<BodyModel>();
+    const float authored = shape && shape->Model() ? shape->Model()->ComputeBounds().max.y : 2.0f;
+    return std::max(authored * model->GetTransform().LossyScale().y, 0.3f);
+}
+
+}  // namespace
+
+void SceneView::PoseNearBodies(engine::Scene& scene) {
+    // Bodies past the farthest far clip are never seen: they keep their last pose.
+    const engine::GameObject* eye = showcase.Get() ? showcase.Get() : scene.Find("MainCamera");
+    if (eye == nullptr || mode == ViewMode::Above || !BodyModelLibrary::HasInstance()) return;
+    const glm::vec3 from = eye->GetTransform().Position();
+    for (BodyModel* body : BodyModelLibrary::Instance().live) {
+        const glm::vec3 d = body->Owner().GetTransform().Position() - from;
+        body->SetEnabled(glm::dot(d, d) < kPoseDistance * kPoseDistance);
+    }
+}
+
+void SceneView::AimShowcase(engine::Scene& scene) {
+    engine::GameObject* camera = showcase.Get();
+    if (camera == nullptr) {
+        camera = scene.CreateGameObject("ShowcaseCamera");
+        auto* lens = camera->AddComponent<engine::Camera>();
+        lens->depth = -1;  // wins over the follow camera
+        lens->fieldOfView = 45.0f;
+        showcase.Reset(camera);
+    }
+    CharacterMgr* player = CharacterMgr::Instance;
+    const glm::vec3 playerPos = player ? player->Owner().GetTransform().Position() : glm::vec3(0.0f);
+    // The nearest living creature (of the focus model in the Kind view).
+    engine::GameObject* target = nullptr;
+    float best = 1e30f;
+    for (EnemyAnimal* ea : scene.FindComponents<EnemyAnimal>(false)) {
+        if (ea->isDead) continue;
+        if (mode == ViewMode::Kind && ModelNameOf(KindOf(ea->Owner())) != focusModel) continue;
+        const glm::vec3 d = ea->Owner().GetTransform().Position() - playerPos;
+        const float dist = d.x * d.x + d.z * d.z;
+        if (dist < best) {
+            best = dist;
+            target = &ea->Owner();
+        }
+    }
+    // The player's own kind is no creature of the island: look at the player.
+    if (target == nullptr && player != nullptr && mode == ViewMode::Kind &&
+        ModelNameOf(KindOf(player->Owner())) == focusModel)
+        target = &player->Owner();
+    if (target == nullptr) return;
+    const engine::Transform& t = target->GetTransform();
+    const glm::vec3 at = t.Position();
+    const float height = BodyHeight(*target);
+    glm::vec3 eye, look;
+    if (mode == ViewMode::Kind) {
+        // Three-quarters from the front, far enough back for the whole body.
+        glm::vec3 f = t.Forward();
+        f.y = 0.0f;
+        f = glm::length(f) > 1e-3f ? glm::normalize(f) : glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 right{f.z, 0.0f, -f.x};
+        const float reach = std::max(3.2f * height, 2.5f);
+        eye = at + glm::normalize(f + right * 0.8f) * reach + glm::vec3(0.0f, height * 0.9f, 0.0f);
+        look = at + glm::vec3(0.0f, height * 0.45f, 0.0f);
+    } else {
+        // From the side of the line between the player and the creature.
+        glm::vec3 span = at - playerPos;
+        span.y = 0.0f;
+        const float length = std::max(glm::length(span), 0.1f);
+        const glm::vec3 dir = span / length;
+        const glm::vec3 side{dir.z, 0.0f, -dir.x};
+        const glm::vec3 mid = (at + playerPos) * 0.5f;
+        eye = mid + side * (length * 0.8f + 3.0f * std::max(height, 2.0f)) +
+              glm::vec3(0.0f, 1.5f * std::max(height, 2.0f), 0.0f);
+        look = mid + glm::vec3(0.0f, std::max(height, 2.0f) * 0.4f, 0.0f);
+    }
+    // Never under the ground or the sea.
+    if (island) {
+        const float floor = std::max(island->HeightAt(eye.x, eye.z), island->WaterLevel()) + 1.0f;
+        eye.y = std::max(eye.y, floor);
+    }
+    camera->GetTransform().SetPosition(eye);
+    camera->GetTransform().LookAt(look);
 }
 
 }  // namespace game

@@ -1,13 +1,16 @@
 // SceneView: gives the game scene what the renderer draws, after the scene is built — the main
-// camera, the sun, the island's ground and sea, and a placeholder body for the player and for
-// every creature (a coloured low-poly shape per kind, until the generated bodies arrive). Runs
-// only with a window: headless runs and tests keep their scenes free of render components.
+// camera, the sun, the island's ground and sea, and the generated body (BodyModel) of the player
+// and of every creature, posed each frame; a kind whose model file is missing gets a coloured
+// low-poly placeholder shape instead. Runs only with a window: headless runs and tests keep their
+// scenes free of render components.
 #pragma once
 
 #include "engine/scene/GameObject.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Heightmap;
@@ -22,17 +25,28 @@ namespace game {
 enum class ViewMode {
     Player,  ///< through the follow camera
     Above,   ///< high over the island's south shore, looking north across it
+    /// From the side of the player and the nearest living creature, both in the picture.
+    Creatures,
+    /// Three-quarters in front of the nearest creature of one model (see SceneView's focus model).
+    Kind,
 };
+
+/// The view named on the command line: "player", "above", "creatures", "fight" and "companions"
+/// (the follow camera's cousins), or a creature model name; nullopt-like Player for anything else.
+ViewMode ViewModeFromName(std::string_view name);
 
 class SceneView {
   public:
     /// Name of the child object that carries a body's placeholder shape.
     static constexpr const char* kPlaceholderName = "PlaceholderBody";
 
-    explicit SceneView(ViewMode mode = ViewMode::Player) : mode(mode) {}
+    /// focusModel names the creature model the Kind view looks at.
+    explicit SceneView(ViewMode mode = ViewMode::Player, std::string focusModel = {})
+        : mode(mode), focusModel(std::move(focusModel)) {}
 
-    /// Once per frame before rendering: wires a newly loaded game scene, then gives bodies spawned
-    /// since the last look their shapes (every few frames; cheap when nothing is new).
+    /// Once per frame before rendering: wires a newly loaded game scene, gives bodies spawned
+    /// since the last look their bodies (every few frames; cheap when nothing is new), then poses
+    /// every generated body for this frame (BodyModel::UpdateAll).
     void Update(engine::World& world);
 
     /// The low-poly placeholder body of a creature kind (1..14, as in the creature table; any
@@ -40,6 +54,8 @@ class SceneView {
     static std::shared_ptr<const engine::Mesh> PlaceholderBody(int kind);
     /// The kind of a body object: from its Animal component, else from its model name.
     static int KindOf(engine::GameObject& body);
+    /// The model name of a kind (1..14), empty for any other id.
+    static std::string_view ModelNameOf(int kind);
 
     /// Whether the last Update found and wired the game scene.
     bool IsAttached() const { return terrain.Get() != nullptr; }
@@ -47,8 +63,13 @@ class SceneView {
   private:
     void Attach(engine::Scene& scene, engine::World& world);
     void DressBodies(engine::Scene& scene);
+    void AimShowcase(engine::Scene& scene);
+    void PoseNearBodies(engine::Scene& scene);
 
     ViewMode mode;
+    std::string focusModel;
+    /// The camera of the Creatures and Kind views.
+    engine::WeakRef<engine::GameObject> showcase;
     /// The wired scene's ground: gone when that scene is unloaded.
     engine::WeakRef<engine::GameObject> terrain;
     std::shared_ptr<const engine::Heightmap> island;

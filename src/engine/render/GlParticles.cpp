@@ -1,0 +1,273 @@
+#include "engine/render/GlParticles.h"
+
+#include "engine/render/ParticleSystem.h"
+
+#include <GLES3/gl3.h>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+namespace {
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aVelRot;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aSpriteStretch;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uFogRange;
+out vec2 vUv;
+out vec4 vColor;
+out float vFog;
+flat out int vSprite;
+void main() {
+    vec3 centre = aPosSize.xyz;
+    vec3 toCam = normalize(uCameraPos - centre);
+    float c = cos(aVelRot.w), s = sin(aVelRot.w);
+    vec3 r = c * uRight + s * uUp;
+    vec3 u = -s * uRight + c * uUp;
+    vec2 half_ = vec2(aPosSize.w * 0.5);
+    if (aSpriteStretch.y > 0.0) {
+        // Streaks: the long side follows the velocity as the camera sees it.
+        vec3 v = aVelRot.xyz - dot(aVelRot.xyz, toCam) * toCam;
+        float len = length(v);
+        if (len > 1e-4) {
+            u = v / len;
+            r = normalize(cross(u, toCam));
+            half_.y *= 1.0 + aSpriteStretch.y * len;
+        }
+    }
+    vec3 p = centre + r * aCorner.x * half_.x + u * aCorner.y * half_.y;
+    gl_Position = uViewProj * vec4(p, 1.0);
+    vUv = aCorner;
+    vColor = aColor;
+    vSprite = int(aSpriteStretch.x + 0.5);
+    float fog = clamp((distance(uCameraPos, p) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    vFog = fog * fog * (3.0 - 2.0 * fog);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+flat in int vSprite;
+uniform vec3 uFogColor;
+uniform float uLight;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv);
+    float a;
+    if (vSprite == 1) {         // disc: a drop, a bubble
+        a = 1.0 - smoothstep(0.75, 1.0, r);
+    } else if (vSprite == 2) {  // five-pointed star
+        float ang = atan(vUv.y, vUv.x);
+        float edge = 0.5 + 0.45 * cos(5.0 * ang + 1.5708);
+        a = 1.0 - smoothstep(edge - 0.08, edge + 0.08, r);
+    } else if (vSprite == 3) {  // spark: hot core along the streak
+        a = (1.0 - smoothstep(0.0, 1.0, abs(vUv.x))) * (1.0 - smoothstep(0.3, 1.0, abs(vUv.y)));
+        a = min(1.0, a * 1.6);
+    } else if (vSprite == 4) {  // ring: a shock wave
+        a = 1.0 - smoothstep(0.08, 0.2, abs(r - 0.78));
+    } else {                    // soft puff
+        float k = clamp(1.0 - r * r, 0.0, 1.0);
+        a = k * k;
+    }
+    a *= vColor.a;
+    if (a < 0.004) discard;
+    if (uAdditive == 1) {
+        // Glows fade into the fog instead of taking its colour.
+        fragColor = vec4(vColor.rgb, a * (1.0 - vFog));
+    } else {
+        fragColor = vec4(mix(vColor.rgb * uLight, uFogColor, vFog), a);
+    }
+}
+)";
+
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        *error =
+            std::string("particle ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct GlParticles::Impl {
+    GLuint program = 0, vao = 0, cornerVbo = 0, instanceVbo = 0;
+    std::size_t instanceCapacity = 0;
+    GLint viewProj = -1, cameraPos = -1, right = -1, up = -1, fogRange = -1, fogColor = -1, light = -1,
+          additive = -1;
+    std::vector<ParticleBillboard> alpha, additiveList;
+    std::vector<std::pair<float, std::size_t>> order;
+    std::vector<ParticleBillboard> sorted;
+
+    ~Impl() {
+        glDeleteBuffers(1, &cornerVbo);
+        glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteProgram(program);
+    }
+
+    bool Init(std::string* error) {
+        GLuint vs = Compile(GL_VERTEX_SHADER, kParticleVertex, error);
+        if (vs == 0) return false;
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, kParticleFragment, error);
+        if (fs == 0) {
+            glDeleteShader(vs);
+            return false;
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[2048] = {};
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            *error = std::string("particle link: ") + log;
+            return false;
+        }
+        viewProj = glGetUniformLocation(program, "uViewProj");
+        cameraPos = glGetUniformLocation(program, "uCameraPos");
+        right = glGetUniformLocation(program, "uRight");
+        up = glGetUniformLocation(program, "uUp");
+        fogRange = glGetUniformLocation(program, "uFogRange");
+        fogColor = glGetUniformLocation(program, "uFogColor");
+        light = glGetUniformLocation(program, "uLight");
+        additive = glGetUniformLocation(program, "uAdditive");
+
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &cornerVbo);
+        glGenBuffers(1, &instanceVbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cornerVbo);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = 1; a <= 4; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        return true;
+    }
+
+    void Upload(const std::vector<ParticleBillboard>& list) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (list.size() > instanceCapacity) {
+            instanceCapacity = std::max<std::size_t>(list.size() * 2, 256);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(instanceCapacity * sizeof(ParticleBillboard)), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.size() * sizeof(ParticleBillboard)),
+                        list.data());
+        constexpr GLsizei stride = sizeof(ParticleBillboard);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleBillboard, position)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleBillboard, velocity)));
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleBillboard, color)));
+        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleBillboard, sprite)));
+    }
+};
+
+// position/size and velocity/rotation are read as two vec4s: keep the fields packed that way.
+static_assert(offsetof(ParticleBillboard, size) == offsetof(ParticleBillboard, position) + 12);
+static_assert(offsetof(ParticleBillboard, rotation) == offsetof(ParticleBillboard, velocity) + 12);
+static_assert(offsetof(ParticleBillboard, stretch) == offsetof(ParticleBillboard, sprite) + 4);
+
+GlParticles::GlParticles() : impl(std::make_unique<Impl>()) {}
+GlParticles::~GlParticles() = default;
+
+bool GlParticles::Init(std::string* error) {
+    return impl->Init(error);
+}
+
+int GlParticles::Draw(const std::vector<const ParticleSystem*>& systems, const ParticleView& view) {
+    lastCount = 0;
+    Impl& m = *impl;
+    m.alpha.clear();
+    m.additiveList.clear();
+    for (const ParticleSystem* s : systems) {
+        if (s->Particles().empty()) continue;
+        s->AppendBillboards(s->settings.blend == ParticleBlend::Additive ? m.additiveList : m.alpha);
+    }
+    if (m.alpha.empty() && m.additiveList.empty()) return 0;
+
+    // Blended puffs far to near, so nearer smoke covers farther smoke.
+    m.order.clear();
+    for (std::size_t i = 0; i < m.alpha.size(); ++i) {
+        const glm::vec3 d = m.alpha[i].position - view.cameraPos;
+        m.order.push_back({-glm::dot(d, d), i});
+    }
+    std::sort(m.order.begin(), m.order.end());
+    m.sorted.clear();
+    for (const auto& [key, i] : m.order)
+        m.sorted.push_back(m.alpha[i]);
+
+    glUseProgram(m.program);
+    glUniformMatrix4fv(m.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(m.cameraPos, 1, glm::value_ptr(view.cameraPos));
+    glUniform3fv(m.right, 1, glm::value_ptr(view.cameraRight));
+    glUniform3fv(m.up, 1, glm::value_ptr(view.cameraUp));
+    glUniform2f(m.fogRange, view.fogRange.x, view.fogRange.y);
+    glUniform3fv(m.fogColor, 1, glm::value_ptr(view.fogColor));
+    // Unlit puffs: full colour by day, a moonlit share at night.
+    glUniform1f(m.light, 0.35f + 0.65f * view.dayFactor);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(m.vao);
+    int draws = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<ParticleBillboard>& list = pass == 0 ? m.sorted : m.additiveList;
+        if (list.empty()) continue;
+        m.Upload(list);
+        glUniform1i(m.additive, pass);
+        if (pass == 0) {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        }
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(list.size()));
+        ++draws;
+        lastCount += static_cast<int>(list.size());
+    }
+    glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return draws;
+}
+
+}  // namespace engine

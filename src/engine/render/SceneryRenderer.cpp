@@ -1,0 +1,42 @@
+#include "engine/render/SceneryRenderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+SceneryRenderer::SceneryRenderer(std::vector<std::shared_ptr<const Mesh>> meshesIn, float chunkSizeIn)
+    : meshes(std::move(meshesIn)), chunkSize(std::max(chunkSizeIn, 1.0f)) {
+    for (const auto& m : meshes) {
+        assert(m != nullptr);
+        meshBounds.push_back(m->ComputeBounds());
+    }
+}
+
+void SceneryRenderer::Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint) {
+    assert(meshIndex < meshes.size());
+    if (meshIndex >= meshes.size()) return;
+    const glm::vec3 at(model[3]);
+    const long long cx = static_cast<long long>(std::floor(at.x / chunkSize));
+    const long long cz = static_cast<long long>(std::floor(at.z / chunkSize));
+    const long long key = (cx << 32) ^ (cz & 0xffffffffLL);
+    auto it =
+        std::find_if(chunkKeys.begin(), chunkKeys.end(), [key](const auto& k) { return k.first == key; });
+    std::size_t index;
+    if (it == chunkKeys.end()) {
+        index = chunks.size();
+        chunkKeys.push_back({key, index});
+        chunks.emplace_back();
+        chunks.back().byMesh.resize(meshes.size());
+    } else {
+        index = it->second;
+    }
+    Chunk& chunk = chunks[index];
+    chunk.byMesh[meshIndex].push_back({model, tint});
+    // The chunk's box holds every copy's whole mesh, so a tree leaning out of it is not cut.
+    chunk.bounds.Encapsulate(meshBounds[meshIndex].Transformed(model));
+    ++count;
+}
+
+}  // namespace engine

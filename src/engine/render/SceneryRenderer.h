@@ -1,0 +1,71 @@
+// SceneryRenderer: many static copies of a few meshes (trees, rocks, bushes) laid out once and
+// grouped into square chunks. The renderer asks for the chunks inside a frustum and draws each
+// mesh's copies together with its other instances: one instanced draw per mesh whatever the
+// number of chunks in view.
+#pragma once
+
+#include "engine/core/TypeName.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderComponent.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// One placed copy: world matrix and tint (the layout the renderer uploads).
+struct SceneryInstance {
+    glm::mat4 model;
+    glm::vec4 tint;
+};
+
+class SceneryRenderer : public RenderComponent {
+  public:
+    DINO_TYPE_NAME(SceneryRenderer)
+
+    struct Chunk {
+        Bounds bounds;
+        std::vector<std::vector<SceneryInstance>> byMesh;  ///< one list per mesh
+    };
+
+    /// meshes: one per kind of scenery; chunkSize: edge of a chunk in world units.
+    explicit SceneryRenderer(std::vector<std::shared_ptr<const Mesh>> meshes, float chunkSize = 50.0f);
+
+    RenderKind Kind() const override { return RenderKind::Scenery; }
+
+    /// Places a copy of mesh number meshIndex (world matrix; tint times its vertex colours).
+    void Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint = glm::vec4(1.0f));
+
+    /// Calls visit(mesh, copies) for each mesh of each chunk that intersects the frustum.
+    template <typename Visit>
+    void ForEachIn(const Frustum& frustum, Visit&& visit) const {
+        for (const Chunk& chunk : chunks) {
+            if (!frustum.Intersects(chunk.bounds)) continue;
+            for (std::size_t m = 0; m < meshes.size(); ++m) {
+                if (!chunk.byMesh[m].empty())
+                    visit(*meshes[m], std::span<const SceneryInstance>(chunk.byMesh[m]));
+            }
+        }
+    }
+
+    const std::vector<Chunk>& Chunks() const { return chunks; }
+    const std::vector<std::shared_ptr<const Mesh>>& Meshes() const { return meshes; }
+    std::size_t InstanceCount() const { return count; }
+
+    bool castShadows = true;
+
+  private:
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    std::vector<Bounds> meshBounds;
+    float chunkSize;
+    std::vector<Chunk> chunks;
+    std::vector<std::pair<long long, std::size_t>> chunkKeys;  ///< packed chunk cell -> index
+    std::size_t count = 0;
+};
+
+}  // namespace engine

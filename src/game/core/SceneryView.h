@@ -1,0 +1,29 @@
+// SceneryView: the island's scenery on screen — one low-poly, flat-shaded mesh per kind (palm,
+// broadleaf tree, conifer, rock, bush) and a SceneryRenderer on the object "Scenery" that places a
+// copy at each piece of the layout, turned, scaled and lightly tinted so no two look alike.
+// The scenery has no colliders: creatures and the player walk through it.
+#pragma once
+
+#include "game/core/SceneryLayout.h"
+
+#include <memory>
+
+namespace engine {
+class Mesh;
+class Scene;
+class SceneryRenderer;
+}  // namespace engine
+
+namespace game {
+
+class SceneryView {
+  public:
+    static constexpr const char* kObjectName = "Scenery";
+
+    /// The mesh of a kind, standing on y = 0 (roots a little below), built once.
+    static std::shared_ptr<const engine::Mesh> MeshOf(SceneryKind kind);
+    /// Adds "Scenery" with its renderer to the scene (once: a second call returns the first one).
+    static engine::SceneryRenderer* Attach(engine::Scene& scene, const SceneryLayout& layout);
+};
+
+}  // namespace game
