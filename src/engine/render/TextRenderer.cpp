@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -343,7 +344,8 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, g
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t resetsBefore = impl->resets;
         layout = TextLayout{};
-        std::vector<const Glyph*> glyphs(chars.size(), nullptr);
+        // Copies, not pointers: a full glyph atlas starts over and drops the cached entries.
+        std::vector<std::optional<Glyph>> glyphs(chars.size());
         std::vector<float> advances(chars.size(), 0.0f);
         const float spaceAdvance = GlyphFor(U' ', px)->advance * scale;
         for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -354,7 +356,7 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, g
                 continue;
             }
             if (c < 0x20 || c == 0x7F) continue;  // other control characters take no room
-            glyphs[i] = GlyphFor(c, px);
+            glyphs[i] = *GlyphFor(c, px);
             advances[i] = glyphs[i]->advance * scale;
         }
         // Break into lines: [begin, end) ranges.
@@ -414,8 +416,8 @@ TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style, g
             if (style.align == TextAlign::Right) pen = boxSize.x - line.width;
             const float baseline = top - ascender - step * static_cast<float>(li);
             for (std::size_t k = line.begin; k < line.end; ++k) {
-                const Glyph* g = glyphs[k];
-                if (g != nullptr && g->width > 0) {
+                const std::optional<Glyph>& g = glyphs[k];
+                if (g && g->width > 0) {
                     GlyphQuad q;
                     q.code = chars[k].code;
                     q.color = chars[k].color;

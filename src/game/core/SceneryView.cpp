@@ -26,9 +26,11 @@ glm::mat4 Place(const glm::vec3& at, const glm::vec3& euler = glm::vec3(0.0f)) {
 
 /// 0..1 from a position, the same on every machine (for rock bumps and per-copy tints).
 float Hash01(float x, float y, float z, std::uint32_t salt) {
-    auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(x * 97.0f)) * 73856093) ^
-                static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(y * 89.0f)) * 19349663) ^
-                static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(z * 83.0f)) * 83492791) ^
+    // Unsigned products: they wrap by definition.
+    auto cell = [](float v, float scale) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v * scale)));
+    };
+    auto bits = (cell(x, 97.0f) * 73856093u) ^ (cell(y, 89.0f) * 19349663u) ^ (cell(z, 83.0f) * 83492791u) ^
                 (salt * 2654435761u);
     bits ^= bits >> 16;
     bits *= 0x7feb352du;
