@@ -2,6 +2,8 @@
 
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/render/GlProgram.h"
+
 #include <GLES3/gl3.h>
 
 #include <glm/geometric.hpp>
@@ -94,23 +96,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        *error =
-            std::string("particle ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct GlParticles::Impl {
@@ -130,25 +115,9 @@ struct GlParticles::Impl {
     }
 
     bool Init(std::string* error) {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kParticleVertex, error);
-        if (vs == 0) return false;
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kParticleFragment, error);
-        if (fs == 0) {
-            glDeleteShader(vs);
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            *error = std::string("particle link: ") + log;
+        program = LinkGlProgram(kParticleVertex, kParticleFragment, error);
+        if (program == 0) {
+            *error = "particle program: " + *error;
             return false;
         }
         viewProj = glGetUniformLocation(program, "uViewProj");

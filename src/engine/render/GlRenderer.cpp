@@ -6,6 +6,7 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/GlParticles.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -40,48 +41,6 @@ struct InstanceData {
     glm::mat4 model;
     glm::vec4 tint;
 };
-
-GLuint CompileShader(GLenum type, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
-    if (vs == 0) return 0;
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        *error = std::string("link: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
 
 struct LitProgram {
     GLuint id = 0;
@@ -266,13 +225,13 @@ struct GlRenderer::Impl {
     }
 
     bool Init(std::string* error) {
-        lit.id = LinkProgram(glsl::kLitVertex, glsl::kLitFragment, error);
+        lit.id = LinkGlProgram(glsl::kLitVertex, glsl::kLitFragment, error);
         if (lit.id == 0) return false;
-        depth.id = LinkProgram(glsl::kDepthVertex, glsl::kDepthFragment, error);
+        depth.id = LinkGlProgram(glsl::kDepthVertex, glsl::kDepthFragment, error);
         if (depth.id == 0) return false;
-        sky.id = LinkProgram(glsl::kSkyVertex, glsl::kSkyFragment, error);
+        sky.id = LinkGlProgram(glsl::kSkyVertex, glsl::kSkyFragment, error);
         if (sky.id == 0) return false;
-        water.id = LinkProgram(glsl::kWaterVertex, glsl::kWaterFragment, error);
+        water.id = LinkGlProgram(glsl::kWaterVertex, glsl::kWaterFragment, error);
         if (water.id == 0) return false;
         if (!particles.Init(error)) return false;
         lit.Locate();

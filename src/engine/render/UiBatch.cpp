@@ -5,6 +5,8 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/resources/SpriteAtlas.h"
 
+#include "engine/render/GlProgram.h"
+
 #include <GLES3/gl3.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -52,22 +54,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
-    GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        *error = log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 }  // namespace
 
 struct UiBatch::Gpu {
@@ -92,23 +78,9 @@ struct UiBatch::Gpu {
     }
 
     bool Init(std::string* error) {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kUiVertex, error);
-        if (vs == 0) return false;
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, kUiFragment, error);
-        if (fs == 0) {
-            glDeleteShader(vs);
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            *error = "the UI program does not link";
+        program = LinkGlProgram(kUiVertex, kUiFragment, error);
+        if (program == 0) {
+            *error = "UI program: " + *error;
             return false;
         }
         viewProj = glGetUniformLocation(program, "uViewProj");
