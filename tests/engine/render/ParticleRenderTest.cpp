@@ -1,6 +1,8 @@
 // Particles on a real (offscreen) OpenGL ES 3 context: an effect in front of the camera covers
 // pixels of its colour, in either blend mode, and an opaque body in front of it hides it.
 // Skipped only when no context can be made on this machine.
+#include "OffscreenGl.h"
+
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -26,20 +28,14 @@ constexpr int kHeight = 64;
 class ParticleRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.resizable = false;
-        config.vsync = false;
-        std::string error;
-        window = engine::Window::Create(config, &error);
-        if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
         engine::GlRendererSettings settings;
         settings.shadowMapSize = 256;
-        renderer = engine::GlRenderer::Create(settings, &error);
-        ASSERT_TRUE(renderer) << error;
-        renderer->SetViewport(window->Width(), window->Height());
+        render_testing::OffscreenGl gl;
+        if (!gl.Open(kWidth, kHeight, settings))
+            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
+        ASSERT_TRUE(gl.renderer) << gl.error;
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
         scene = &scenes.CreateEmptyScene("Render");
         engine::GameObject* light = scene->CreateGameObject("Light");
         light->GetTransform().SetEulerAngles({60.0f, 30.0f, 0.0f});

@@ -2,6 +2,8 @@
 // what the interface puts on screen. Skips only when no OpenGL ES context can be made.
 #pragma once
 
+#include "OffscreenGl.h"
+
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -30,20 +32,14 @@ class UiGlFixture : public ::testing::Test {
     static constexpr int kHeight = 64;
 
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.resizable = false;
-        config.vsync = false;
-        std::string error;
-        window = engine::Window::Create(config, &error);
-        if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
         engine::GlRendererSettings settings;
         settings.shadowMapSize = 256;
-        renderer = engine::GlRenderer::Create(settings, &error);
-        ASSERT_TRUE(renderer) << error;
-        renderer->SetViewport(window->Width(), window->Height());
+        render_testing::OffscreenGl gl;
+        if (!gl.Open(kWidth, kHeight, settings))
+            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
+        ASSERT_TRUE(gl.renderer) << gl.error;
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
         scene = &scenes.CreateEmptyScene("Ui");
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenGl.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/SceneManager.h"
@@ -113,18 +114,12 @@ class BodyOnScreenTest : public gamecore_test::GameCoreFixture {
 
     void SetUp() override {
         GameCoreFixture::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.resizable = false;
-        config.vsync = false;
-        std::string error;
-        window = engine::Window::Create(config, &error);
-        if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
-        renderer = engine::GlRenderer::Create({}, &error);
-        ASSERT_TRUE(renderer) << error;
-        renderer->SetViewport(window->Width(), window->Height());
+        render_testing::OffscreenGl gl;
+        if (!gl.Open(kWidth, kHeight, {}))
+            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
+        ASSERT_TRUE(gl.renderer) << gl.error;
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
     }
     void TearDown() override {
         if (world) world->Scenes().UnloadAll();
