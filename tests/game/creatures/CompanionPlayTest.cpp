@@ -5,9 +5,7 @@
 #include "CreatureFixture.h"
 #include "game/core/GameCoreFixture.h"
 
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/tween/TweenManager.h"
@@ -46,15 +44,6 @@ constexpr int kGrazer = 3;  // a neutral kind
 
 class CompanionPlay : public creature_test::CreatureFixture {
   protected:
-    void SetUp() override {
-        CreatureFixture::SetUp();
-        // The same flat ground as an exact plane: rays against the wide box lose precision away
-        // from its centre, and these tests measure heights above the ground.
-        ground->GetComponent<engine::BoxCollider>()->SetEnabled(false);
-        ground->AddComponent<engine::PlaneCollider>(Physics(), glm::vec3(0.0f, 5.0f, 0.0f));
-        Physics().SyncTransforms();
-    }
-
     void SetPlayerLevel(int level) {
         game::PlayerData::Instance().SetPlayerLevel(level);
         Player().lv = level;

@@ -1,6 +1,6 @@
 #include "CreatureFixture.h"
 
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/ObjectPool.h"
@@ -29,12 +29,12 @@ void CreatureFixture::SetUp() {
     if (!registry.Has("SelfAnimal")) game::RegisterGameComponents(registry);
     if (!registry.Has("EnemyAnimal")) game::RegisterCreatureComponents(registry);
 
-    // A flat island: a wide box on the ground layer whose top is at y = 0.
+    // A flat island: a plane on the ground layer at y = 0 (exact under rays, unlike a wide box).
     ground = GetScene().CreateGameObject(std::string(game::kTerrainName));
     ground->SetLayer(game::kGroundLayer);
     ground->SetTag("Terrain");
     ground->GetTransform().SetPosition(glm::vec3(0.0f, -5.0f, 0.0f));
-    ground->AddComponent<engine::BoxCollider>(Physics(), glm::vec3(4000.0f, 10.0f, 4000.0f));
+    ground->AddComponent<engine::PlaneCollider>(Physics(), glm::vec3(0.0f, 5.0f, 0.0f));
     Physics().SyncTransforms();
     // The effects (dizzy, sneer, hits) come from the scene's effect pool.
     effects = GetScene().CreateGameObject("GamePSPool")->AddComponent<game::GamePSPool>();

@@ -5,8 +5,6 @@
 #include "CreatureFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameData.h"
@@ -41,15 +39,6 @@ constexpr int kTurtle = 1;  // a fleeing kind
 
 class FriendAnimalTest : public creature_test::CreatureFixture {
   protected:
-    void SetUp() override {
-        CreatureFixture::SetUp();
-        // The same flat ground as an exact plane: rays against the wide box lose precision away
-        // from its centre, and these tests measure heights above the ground.
-        ground->GetComponent<engine::BoxCollider>()->SetEnabled(false);
-        ground->AddComponent<engine::PlaneCollider>(Physics(), glm::vec3(0.0f, 5.0f, 0.0f));
-        Physics().SyncTransforms();
-    }
-
     void SetPlayerLevel(int level) {
         game::PlayerData::Instance().SetPlayerLevel(level);
         Player().lv = level;
