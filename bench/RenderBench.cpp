@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +27,21 @@
 
 namespace {
 namespace fs = std::filesystem;
+
+/// CPU seconds of every thread of the process (the game's and the software rasteriser's).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/// Peak resident memory of the process so far, in megabytes.
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 void BM_RenderFrame(benchmark::State& state) {
     setenv("LP_NUM_THREADS", "2", 0);
@@ -75,11 +92,13 @@ void BM_RenderFrame(benchmark::State& state) {
         session.RunFrames(10);  // uploads and first spawns out of the measurement
 
         std::vector<double> times;
+        const double cpuStart = ProcessCpuSeconds();
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             session.RunFrames(1);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
         std::sort(times.begin(), times.end());
         double total = 0.0;
         for (double t : times)
@@ -87,6 +106,8 @@ void BM_RenderFrame(benchmark::State& state) {
         if (!times.empty()) {
             state.counters["fps"] = static_cast<double>(times.size()) / total;
             state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)] * 1000.0;
+            state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(times.size());
+            state.counters["peak_MB"] = PeakMegabytes();
             state.counters["draws"] = renderer->Stats().drawCalls;
             state.counters["tris"] = static_cast<double>(renderer->Stats().triangles);
         }

@@ -8,6 +8,7 @@
 #include "engine/render/GlParticles.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/MeshPacking.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneryRenderer.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr GLuint kAttrPosition = 0, kAttrNormal = 1, kAttrColor = 2, kAttrModel = 3, kAttrTint = 7;
 /// Frames a cached mesh may go unused before its buffers are freed.
 constexpr std::int64_t kEvictAfterFrames = 300;
+/// Cells of the sky's screen grid (its gradient is worked out at their corners).
+constexpr int kSkyGridX = 16, kSkyGridY = 12;
 
 struct InstanceData {
     glm::mat4 model;
@@ -45,7 +48,7 @@ struct InstanceData {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProj, shadowMatrix, lightDir, lightColor, ambientSky, ambientGround, cameraPos, fogColor,
-        fogRange, facet, shadows, shadowBias, shadowMap;
+        fogRange, facet, shadowBias, shadowMap;
     void Locate() {
         viewProj = glGetUniformLocation(id, "uViewProj");
         shadowMatrix = glGetUniformLocation(id, "uShadowMatrix");
@@ -57,7 +60,6 @@ struct LitProgram {
         fogColor = glGetUniformLocation(id, "uFogColor");
         fogRange = glGetUniformLocation(id, "uFogRange");
         facet = glGetUniformLocation(id, "uFacet");
-        shadows = glGetUniformLocation(id, "uShadows");
         shadowBias = glGetUniformLocation(id, "uShadowBias");
         shadowMap = glGetUniformLocation(id, "uShadowMap");
     }
@@ -71,8 +73,9 @@ struct DepthProgram {
 
 struct SkyProgram {
     GLuint id = 0;
-    GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor, night;
+    GLint invViewProj, cameraPos, zenith, horizon, sunDir, sunColor, night, grid;
     void Locate() {
+        grid = glGetUniformLocation(id, "uGrid");
         invViewProj = glGetUniformLocation(id, "uInvViewProj");
         cameraPos = glGetUniformLocation(id, "uCameraPos");
         zenith = glGetUniformLocation(id, "uZenith");
@@ -179,9 +182,11 @@ float FlatDistance(const glm::vec3& p, const Bounds& b) {
 struct GlRenderer::Impl {
     GlRendererSettings settings;
     int width = 1, height = 1;
-    LitProgram lit;
+    /// [faceted terrain, flat bodies][without, with shadows]
+    LitProgram litPrograms[2][2];
+    LitProgram* lit = &litPrograms[0][0];
     DepthProgram depth;
-    SkyProgram sky;
+    SkyProgram sky, starrySky;
     WaterProgram water;
     GlParticles particles;
     UiBatch ui;
@@ -218,25 +223,41 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
-        glDeleteProgram(lit.id);
+        for (auto& row : litPrograms) {
+            for (LitProgram& p : row)
+                glDeleteProgram(p.id);
+        }
         glDeleteProgram(depth.id);
         glDeleteProgram(sky.id);
+        glDeleteProgram(starrySky.id);
         glDeleteProgram(water.id);
     }
 
     bool Init(std::string* error) {
-        lit.id = LinkGlProgram(glsl::kLitVertex, glsl::kLitFragment, error);
-        if (lit.id == 0) return false;
+        for (int faceted = 0; faceted < 2; ++faceted) {
+            for (int shadowed = 0; shadowed < 2; ++shadowed) {
+                std::string defines = faceted ? "#define FACETED 1\n" : "";
+                if (shadowed) defines += "#define SHADOWS 1\n";
+                LitProgram& p = litPrograms[faceted][shadowed];
+                p.id = LinkGlProgram(glsl::WithDefines(glsl::kLitVertex, defines.c_str()).c_str(),
+                                     glsl::WithDefines(glsl::kLitFragment, defines.c_str()).c_str(), error);
+                if (p.id == 0) return false;
+                p.Locate();
+            }
+        }
         depth.id = LinkGlProgram(glsl::kDepthVertex, glsl::kDepthFragment, error);
         if (depth.id == 0) return false;
         sky.id = LinkGlProgram(glsl::kSkyVertex, glsl::kSkyFragment, error);
         if (sky.id == 0) return false;
+        starrySky.id = LinkGlProgram(
+            glsl::kSkyVertex, glsl::WithDefines(glsl::kSkyFragment, "#define STARS 1\n").c_str(), error);
+        if (starrySky.id == 0) return false;
         water.id = LinkGlProgram(glsl::kWaterVertex, glsl::kWaterFragment, error);
         if (water.id == 0) return false;
         if (!particles.Init(error)) return false;
-        lit.Locate();
         depth.Locate();
         sky.Locate();
+        starrySky.Locate();
         water.Locate();
 
         glGenVertexArrays(1, &emptyVao);
@@ -284,15 +305,20 @@ struct GlRenderer::Impl {
     }
 
     /// The mesh's buffers, uploaded now when new or changed.
-    GpuMesh& Upload(const Mesh& mesh, bool instanced) {
-        GpuMesh& g = gpuMeshes[mesh.Id()];
+    GpuMesh& Upload(const Mesh& meshIn, bool instanced) {
+        GpuMesh& g = gpuMeshes[meshIn.Id()];
         g.lastUsed = frameNumber;
-        if (g.vao != 0 && g.version == mesh.Version()) return g;
+        if (g.vao != 0 && g.version == meshIn.Version()) return g;
         if (g.vao == 0) {
             glGenVertexArrays(1, &g.vao);
             glGenBuffers(1, &g.vbo);
             glGenBuffers(1, &g.ibo);
         }
+        // Instanced meshes are drawn flat-shaded from each triangle's last corner: repacked, they
+        // share corners and the vertex stage runs about once per triangle instead of three times.
+        Mesh packed;
+        if (instanced) packed = PackForFlatShading(meshIn);
+        const Mesh& mesh = instanced ? packed : meshIn;
         const std::size_t n = mesh.VertexCount();
         const std::size_t posBytes = n * sizeof(glm::vec3), colBytes = n * sizeof(Color32);
         glBindVertexArray(g.vao);
@@ -323,7 +349,7 @@ struct GlRenderer::Impl {
                      mesh.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        g.version = mesh.Version();
+        g.version = meshIn.Version();
         return g;
     }
 
@@ -576,40 +602,46 @@ struct GlRenderer::Impl {
         stats.shadowPass = true;
     }
 
-    void SetLitUniforms(float facet) {
-        Uniform(lit.viewProj, viewProj);
-        Uniform(lit.shadowMatrix, shadowMatrix);
-        Uniform(lit.lightDir, lightDir);
-        Uniform(lit.lightColor, lightColor);
-        Uniform(lit.ambientSky, ambientSky);
-        Uniform(lit.ambientGround, ambientGround);
-        Uniform(lit.cameraPos, cameraPos);
-        Uniform(lit.fogColor, fogColor);
-        glUniform2f(lit.fogRange, fogRange.x, fogRange.y);
-        glUniform1f(lit.facet, facet);
-        glUniform1i(lit.shadows, shadowsOn ? 1 : 0);
-        glUniform1f(lit.shadowBias, 0.0006f);
-        glUniform1i(lit.shadowMap, 0);
+    /// Makes the lit program of the variant current and sets its uniforms.
+    void UseLit(bool faceted, float facet) {
+        lit = &litPrograms[faceted ? 1 : 0][shadowsOn ? 1 : 0];
+        glUseProgram(lit->id);
+        Uniform(lit->viewProj, viewProj);
+        Uniform(lit->shadowMatrix, shadowMatrix);
+        Uniform(lit->lightDir, lightDir);
+        Uniform(lit->lightColor, lightColor);
+        Uniform(lit->ambientSky, ambientSky);
+        Uniform(lit->ambientGround, ambientGround);
+        Uniform(lit->cameraPos, cameraPos);
+        Uniform(lit->fogColor, fogColor);
+        glUniform2f(lit->fogRange, fogRange.x, fogRange.y);
+        glUniform1f(lit->facet, facet);
+        glUniform1f(lit->shadowBias, 0.0006f);
+        glUniform1i(lit->shadowMap, 0);
     }
 
     void DrawSky(const glm::mat4& invViewProj) {
-        glUseProgram(sky.id);
-        Uniform(sky.invViewProj, invViewProj);
-        Uniform(sky.cameraPos, cameraPos);
-        Uniform(sky.zenith, zenith);
-        Uniform(sky.horizon, fogColor);
-        Uniform(sky.sunDir, lightDir);
-        Uniform(sky.sunColor, lightColor * (0.4f + 0.6f * dayFactor));
-        glUniform1f(sky.night, 1.0f - dayFactor);
+        // Stars only once night begins to fall: the day sky leaves them out of every pixel.
+        const float night = 1.0f - dayFactor;
+        const SkyProgram& p = night > 0.01f ? starrySky : sky;
+        glUseProgram(p.id);
+        Uniform(p.invViewProj, invViewProj);
+        Uniform(p.cameraPos, cameraPos);
+        Uniform(p.zenith, zenith);
+        Uniform(p.horizon, fogColor);
+        Uniform(p.sunDir, lightDir);
+        Uniform(p.sunColor, lightColor * (0.4f + 0.6f * dayFactor));
+        glUniform1f(p.night, night);
+        glUniform2i(p.grid, kSkyGridX, kSkyGridY);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLES, 0, kSkyGridX * kSkyGridY * 6);
         glBindVertexArray(0);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         ++stats.drawCalls;
-        stats.triangles += 1;
+        stats.triangles += kSkyGridX * kSkyGridY * 2;
     }
 
     void DrawWater(const WaterSurface& w, double time) {
@@ -731,13 +763,12 @@ struct GlRenderer::Impl {
         glClearColor(fogColor.r, fogColor.g, fogColor.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        glUseProgram(lit.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        SetLitUniforms(0.55f);
+        UseLit(true, 0.55f);
         for (const TerrainRenderer* t : frame.terrains)
             DrawTerrain(*t, viewFrustum, true, 0);
-        glUniform1f(lit.facet, 0.0f);
+        UseLit(false, 0.0f);
         DrawBatches(false);
 
         DrawSky(glm::inverse(viewProj));

@@ -2,9 +2,18 @@
 
 namespace engine::glsl {
 
-// Lit by vertex: the ambient and the direct light are worked out per corner, both smooth and
-// (flat) from the triangle's provoking corner; the faceted look blends the two by uFacet. Only the
-// shadow lookup is left to each pixel.
+std::string WithDefines(const char* source, const char* defines) {
+    std::string text(source);
+    const std::size_t line = text.find('\n');
+    text.insert(line == std::string::npos ? text.size() : line + 1, defines);
+    return text;
+}
+
+// Lit by vertex: the ambient and the direct light are worked out per corner. A software
+// rasteriser pays for every value a pixel interpolates, so the variants carry only what they use:
+// FACETED (the terrain) blends the smooth values with the flat ones of the triangle's provoking
+// corner by uFacet; without it (the bodies and scenery, flat-shaded meshes whose corners share a
+// normal) the flat values alone are passed. SHADOWS adds the shadow map position and lookup.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,12 +31,15 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform vec2 uFogRange;
-uniform int uShadows;
+#ifdef FACETED
 out vec4 vAmbient;  // rgb: colour times ambient; a: fog
 out vec4 vDirect;   // rgb: colour times direct light; a: n.l
+#endif
 flat out vec4 vAmbientFlat;
 flat out vec4 vDirectFlat;
+#ifdef SHADOWS
 out vec4 vShadowPos;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -35,11 +47,17 @@ void main() {
     vec3 color = (aColor * aTint).rgb;
     float ndl = max(dot(n, uLightDir), 0.0);
     float fog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    vAmbient = vec4(color * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), fog * fog * (3.0 - 2.0 * fog));
-    vDirect = vec4(color * uLightColor * ndl, ndl);
-    vAmbientFlat = vAmbient;
-    vDirectFlat = vDirect;
-    vShadowPos = uShadows == 0 ? vec4(0.0) : uShadowMatrix * world;
+    vec4 ambient = vec4(color * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5), fog * fog * (3.0 - 2.0 * fog));
+    vec4 direct = vec4(color * uLightColor * ndl, ndl);
+#ifdef FACETED
+    vAmbient = ambient;
+    vDirect = direct;
+#endif
+    vAmbientFlat = ambient;
+    vDirectFlat = direct;
+#ifdef SHADOWS
+    vShadowPos = uShadowMatrix * world;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -48,18 +66,22 @@ const char* const kLitFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
 precision highp sampler2DShadow;
+#ifdef FACETED
 in vec4 vAmbient;
 in vec4 vDirect;
+#endif
 flat in vec4 vAmbientFlat;
 flat in vec4 vDirectFlat;
+#ifdef SHADOWS
 in vec4 vShadowPos;
+#endif
 uniform vec3 uFogColor;
 uniform float uFacet;
-uniform int uShadows;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
+#ifdef SHADOWS
 float Shadow(float ndl) {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -68,12 +90,22 @@ float Shadow(float ndl) {
     // whose stair steps are softened, at the price of a single lookup.
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#endif
 
 void main() {
+#ifdef FACETED
     vec4 ambient = mix(vAmbient, vAmbientFlat, uFacet);
     vec4 direct = mix(vDirect, vDirectFlat, uFacet);
-    vec3 lit = ambient.rgb + direct.rgb * (uShadows != 0 && direct.a > 0.0 ? Shadow(direct.a) : 1.0);
-    fragColor = vec4(mix(lit, uFogColor, vAmbient.a), 1.0);
+#else
+    vec4 ambient = vAmbientFlat;
+    vec4 direct = vDirectFlat;
+#endif
+#ifdef SHADOWS
+    vec3 lit = ambient.rgb + direct.rgb * (direct.a > 0.0 ? Shadow(direct.a) : 1.0);
+#else
+    vec3 lit = ambient.rgb + direct.rgb;
+#endif
+    fragColor = vec4(mix(lit, uFogColor, ambient.a), 1.0);
 }
 )";
 
@@ -94,51 +126,64 @@ precision mediump float;
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane; the view direction of each pixel picks the
-// gradient, the sun or moon and, at night, the stars.
+// A grid over the whole screen at the far plane. The gradient and the glow around the sun are
+// worked out at the grid's corners (they change slowly across the screen); each pixel adds only
+// the sun's disc and, in the night variant, the stars. The ray to a corner is kept unnormalised
+// (w.xyz - eye * w.w is linear across the screen), so it interpolates exactly.
 const char* const kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+uniform ivec2 uGrid;
+out vec3 vColor;
+out vec3 vRay;
+void main() {
+    int cell = gl_VertexID / 6;
+    int k = gl_VertexID - cell * 6;
+    int ox = (k == 1 || k == 2 || k == 4) ? 1 : 0;
+    int oy = (k == 2 || k == 4 || k == 5) ? 1 : 0;
+    vec2 ndc = vec2(float(cell % uGrid.x + ox) / float(uGrid.x), float(cell / uGrid.x + oy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 w = uInvViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = w.xyz - uCameraPos * w.w;
+    vec3 dir = normalize(vRay);
+    float h = clamp(dir.y, 0.0, 1.0);
+    vec3 col = mix(uHorizon, uZenith, pow(h, 0.6));
+    float s = max(dot(dir, uSunDir), 0.0);
+    vColor = col + uSunColor * (pow(s, 24.0) * 0.25);
+    gl_Position = vec4(ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec3 vColor;
+in vec3 vRay;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 uniform float uNight;
 out vec4 fragColor;
 
+#ifdef STARS
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 
 void main() {
-    vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(w.xyz / w.w - uCameraPos);
-    float h = clamp(dir.y, 0.0, 1.0);
-    vec3 col = mix(uHorizon, uZenith, pow(h, 0.6));
-    float s = max(dot(dir, uSunDir), 0.0);
-    col += uSunColor * (smoothstep(0.9985, 0.9993, s) * 1.5 + pow(s, 24.0) * 0.25);
-    if (uNight > 0.0) {
-        vec3 d = dir * 160.0;
-        vec3 cell = floor(d);
-        float r = Hash(cell);
-        if (r > 0.982) {
-            float star = smoothstep(0.35, 0.0, length(fract(d) - 0.5));
-            col += vec3(0.9, 0.95, 1.0) * star * uNight * smoothstep(0.02, 0.25, dir.y);
-        }
+    vec3 dir = normalize(vRay);
+    vec3 col = vColor + uSunColor * (smoothstep(0.9985, 0.9993, dot(dir, uSunDir)) * 1.5);
+#ifdef STARS
+    vec3 d = dir * 160.0;
+    if (Hash(floor(d)) > 0.982) {
+        float star = smoothstep(0.35, 0.0, length(fract(d) - 0.5));
+        col += vec3(0.9, 0.95, 1.0) * star * uNight * smoothstep(0.02, 0.25, dir.y);
     }
+#endif
     fragColor = vec4(col, 1.0);
 }
 )";
