@@ -109,6 +109,7 @@ void BM_RenderFrame(benchmark::State& state) {
             state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(times.size());
             state.counters["peak_MB"] = PeakMegabytes();
             state.counters["draws"] = renderer->Stats().drawCalls;
+            state.counters["instances"] = renderer->Stats().meshInstances;
             state.counters["tris"] = static_cast<double>(renderer->Stats().triangles);
         }
     }

@@ -496,17 +496,22 @@ struct GlRenderer::Impl {
             if (seen) b.visible.push_back({model, r->tint});
             if (casts) b.casters.push_back({model, r->tint});
         }
-        // Scenery: the chunks in view join their meshes' batches.
+        // Scenery: the copies in view join their meshes' batches.
         for (const SceneryRenderer* s : frame.scenery) {
             for (int pass = 0; pass < (shadowsOn && s->castShadows ? 2 : 1); ++pass) {
-                const auto join = [&](const Mesh& mesh, std::span<const SceneryInstance> list) {
-                    Batch& b = BatchFor(mesh);
-                    b.mesh = &mesh;
-                    b.lastUsed = frameNumber;
-                    for (const SceneryInstance& i : list)
-                        (pass == 0 ? b.visible : b.casters).push_back({i.model, i.tint});
-                };
-                s->ForEachIn(pass == 0 ? view : shadow, join);
+                const Mesh* last = nullptr;
+                Batch* batch = nullptr;
+                s->ForEachVisible(
+                    pass == 0 ? view : shadow, cameraPos, pass == 1,
+                    [&](const Mesh& mesh, const SceneryInstance& i) {
+                        if (&mesh != last) {
+                            last = &mesh;
+                            batch = &BatchFor(mesh);
+                            batch->mesh = &mesh;
+                            batch->lastUsed = frameNumber;
+                        }
+                        (pass == 0 ? batch->visible : batch->casters).push_back({i.model, i.tint});
+                    });
             }
         }
         staging.clear();

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace engine {
 
 SceneryRenderer::SceneryRenderer(std::vector<std::shared_ptr<const Mesh>> meshesIn, float chunkSizeIn)
@@ -12,6 +14,12 @@ SceneryRenderer::SceneryRenderer(std::vector<std::shared_ptr<const Mesh>> meshes
         assert(m != nullptr);
         meshBounds.push_back(m->ComputeBounds());
     }
+    options.resize(meshes.size());
+}
+
+void SceneryRenderer::SetMeshOptions(std::size_t meshIndex, const MeshOptions& meshOptions) {
+    assert(meshIndex < meshes.size());
+    if (meshIndex < options.size()) options[meshIndex] = meshOptions;
 }
 
 void SceneryRenderer::Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint) {
@@ -29,13 +37,16 @@ void SceneryRenderer::Add(std::size_t meshIndex, const glm::mat4& model, const g
         chunkKeys.push_back({key, index});
         chunks.emplace_back();
         chunks.back().byMesh.resize(meshes.size());
+        chunks.back().spheres.resize(meshes.size());
     } else {
         index = it->second;
     }
     Chunk& chunk = chunks[index];
     chunk.byMesh[meshIndex].push_back({model, tint});
     // The chunk's box holds every copy's whole mesh, so a tree leaning out of it is not cut.
-    chunk.bounds.Encapsulate(meshBounds[meshIndex].Transformed(model));
+    const Bounds box = meshBounds[meshIndex].Transformed(model);
+    chunk.bounds.Encapsulate(box);
+    chunk.spheres[meshIndex].push_back(glm::vec4(box.Center(), glm::length(box.Extents())));
     ++count;
 }
 

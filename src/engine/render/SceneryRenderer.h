@@ -31,6 +31,14 @@ class SceneryRenderer : public RenderComponent {
     struct Chunk {
         Bounds bounds;
         std::vector<std::vector<SceneryInstance>> byMesh;  ///< one list per mesh
+        std::vector<std::vector<glm::vec4>> spheres;       ///< per copy: centre and radius
+    };
+
+    /// How far copies of one mesh are drawn and whether they cast shadows. Small pieces (bushes,
+    /// stones) need not be drawn as far as the eye reaches: a few pixels each in the fog.
+    struct MeshOptions {
+        float drawDistance = 0.0f;  ///< 0: as far as the camera sees
+        bool castShadows = true;
     };
 
     /// meshes: one per kind of scenery; chunkSize: edge of a chunk in world units.
@@ -53,6 +61,35 @@ class SceneryRenderer : public RenderComponent {
         }
     }
 
+    /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
+    /// its mesh's draw distance of eye; shadowCasters: only the meshes that cast shadows.
+    template <typename Visit>
+    void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters,
+                        Visit&& visit) const {
+        for (const Chunk& chunk : chunks) {
+            if (!frustum.Intersects(chunk.bounds)) continue;
+            for (std::size_t m = 0; m < meshes.size(); ++m) {
+                const MeshOptions& o = options[m];
+                if (shadowCasters && !o.castShadows) continue;
+                const std::vector<SceneryInstance>& list = chunk.byMesh[m];
+                const std::vector<glm::vec4>& around = chunk.spheres[m];
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    const glm::vec3 centre(around[i]);
+                    if (o.drawDistance > 0.0f) {
+                        const glm::vec3 d = centre - eye;
+                        const float reach = o.drawDistance + around[i].w;
+                        if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach) continue;
+                    }
+                    if (!frustum.IntersectsSphere(centre, around[i].w)) continue;
+                    visit(*meshes[m], list[i]);
+                }
+            }
+        }
+    }
+
+    void SetMeshOptions(std::size_t meshIndex, const MeshOptions& meshOptions);
+    const MeshOptions& GetMeshOptions(std::size_t meshIndex) const { return options[meshIndex]; }
+
     const std::vector<Chunk>& Chunks() const { return chunks; }
     const std::vector<std::shared_ptr<const Mesh>>& Meshes() const { return meshes; }
     std::size_t InstanceCount() const { return count; }
@@ -62,6 +99,7 @@ class SceneryRenderer : public RenderComponent {
   private:
     std::vector<std::shared_ptr<const Mesh>> meshes;
     std::vector<Bounds> meshBounds;
+    std::vector<MeshOptions> options;
     float chunkSize;
     std::vector<Chunk> chunks;
     std::vector<std::pair<long long, std::size_t>> chunkKeys;  ///< packed chunk cell -> index
