@@ -1,13 +1,19 @@
 #include "app/DesktopInput.h"
 
+#include "engine/core/World.h"
+#include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/time/FrameLoop.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameSession.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 
 #include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cassert>
 
 namespace app {
 
@@ -48,52 +54,197 @@ glm::vec2 JoystickFromKeys(bool left, bool right, bool down, bool up) {
     return length > 1.0f ? axis / length : axis;
 }
 
+KeyAction ActionForButton(engine::ControllerButton button) {
+    using engine::ControllerButton;
+    switch (button) {
+        case ControllerButton::A:
+            return KeyAction::Attack;
+        case ControllerButton::B:
+            return KeyAction::Eat;
+        case ControllerButton::X:
+            return KeyAction::Yell;
+        case ControllerButton::Y:
+            return KeyAction::Recruit;
+        case ControllerButton::LeftShoulder:
+            return KeyAction::Skill1;
+        case ControllerButton::RightShoulder:
+            return KeyAction::Skill2;
+        case ControllerButton::LeftStick:
+            return KeyAction::Run;
+        case ControllerButton::Start:
+        case ControllerButton::Back:
+            return KeyAction::Back;
+        default:
+            return KeyAction::None;
+    }
+}
+
+KeyAction ActionForTrigger(engine::ControllerAxis axis) {
+    switch (axis) {
+        case engine::ControllerAxis::RightTrigger:
+            return KeyAction::Run;
+        case engine::ControllerAxis::LeftTrigger:
+            return KeyAction::Drink;
+        default:
+            return KeyAction::None;
+    }
+}
+
+glm::vec2 JoystickFromStick(glm::vec2 stick, float deadZone) {
+    const float dead = std::max(deadZone, 0.0f);
+    const float length = glm::length(stick);
+    // Written so that NaN, a centred stick and a dead zone of 1 or more give 0, never a division by 0.
+    if (!(length > dead) || !(dead < 1.0f)) return glm::vec2(0.0f);
+    const float scaled = std::min((length - dead) / (1.0f - dead), 1.0f);
+    return stick * (scaled / length);
+}
+
+glm::vec2 CombineJoystick(glm::vec2 keys, glm::vec2 stick) {
+    return glm::length(stick) >= glm::length(keys) ? stick : keys;
+}
+
+bool TriggerHeld(float value, bool wasHeld) {
+    return value >= (wasHeld ? kTriggerRelease : kTriggerPress);
+}
+
 DesktopInput::DesktopInput(game::GameSession& session, engine::Window& window)
-    : session(session), window(window) {}
+    : session(session), window(&window) {}
+
+DesktopInput::DesktopInput(game::GameSession& session) : session(session) {}
 
 void DesktopInput::Poll(engine::Input& input) {
-    input.SetScreenSize(window.Width(), window.Height());
+    assert(window != nullptr && "Poll reads the window's events");
+    input.SetScreenSize(window->Width(), window->Height());
     engine::WindowEvent e;
-    while (window.PollEvent(e)) {
-        switch (e.type) {
-            case engine::WindowEventType::Quit:
-                quitRequested = true;
-                break;
-            case engine::WindowEventType::Resized:
-                input.SetScreenSize(e.width, e.height);
-                break;
-            case engine::WindowEventType::FocusLost:
-                SetFocus(input, false);
-                break;
-            case engine::WindowEventType::FocusGained:
-                SetFocus(input, true);
-                break;
-            case engine::WindowEventType::KeyDown:
-                if (!e.repeat) OnKey(input, e.key, true);
-                break;
-            case engine::WindowEventType::KeyUp:
-                OnKey(input, e.key, false);
-                break;
-            case engine::WindowEventType::MouseDown:
-            case engine::WindowEventType::MouseUp:
-                if (e.button == 1)
-                    input.InjectMouseButton(e.type == engine::WindowEventType::MouseDown, e.position);
-                break;
-            case engine::WindowEventType::MouseMove:
-                input.InjectMouseMove(e.position);
-                break;
-            case engine::WindowEventType::Wheel:
-                input.InjectWheel(e.wheel);
-                break;
-        }
-    }
+    while (window->PollEvent(e))
+        HandleEvent(input, e);
     Steer(input);
+}
+
+void DesktopInput::HandleEvent(engine::Input& input, const engine::WindowEvent& e) {
+    switch (e.type) {
+        case engine::WindowEventType::Quit:
+            quitRequested = true;
+            break;
+        case engine::WindowEventType::Resized:
+            input.SetScreenSize(e.width, e.height);
+            break;
+        case engine::WindowEventType::FocusLost:
+            SetFocus(input, false);
+            break;
+        case engine::WindowEventType::FocusGained:
+            SetFocus(input, true);
+            break;
+        case engine::WindowEventType::KeyDown:
+            if (!e.repeat) OnKey(input, e.key, true);
+            break;
+        case engine::WindowEventType::KeyUp:
+            OnKey(input, e.key, false);
+            break;
+        case engine::WindowEventType::MouseDown:
+        case engine::WindowEventType::MouseUp:
+            if (e.button == 1)
+                input.InjectMouseButton(e.type == engine::WindowEventType::MouseDown, e.position);
+            break;
+        case engine::WindowEventType::MouseMove:
+            input.InjectMouseMove(e.position);
+            break;
+        case engine::WindowEventType::Wheel:
+            input.InjectWheel(e.wheel);
+            break;
+        case engine::WindowEventType::ControllerAdded:
+            pads.try_emplace(e.controller);
+            break;
+        case engine::WindowEventType::ControllerRemoved:
+            OnControllerRemoved(e.controller);
+            break;
+        case engine::WindowEventType::ControllerButtonDown:
+        case engine::WindowEventType::ControllerButtonUp:
+            OnControllerButton(e.controller, e.controllerButton,
+                               e.type == engine::WindowEventType::ControllerButtonDown);
+            break;
+        case engine::WindowEventType::ControllerAxisMotion:
+            OnControllerAxis(e.controller, e.axis, e.axisValue);
+            break;
+    }
 }
 
 void DesktopInput::OnKey(engine::Input& input, engine::Key key, bool down) {
     if (key == engine::Key::None) return;
     input.InjectKey(key, down);
     if (down) DoAction(ActionForKey(key));
+}
+
+void DesktopInput::OnControllerButton(int controller, engine::ControllerButton button, bool down) {
+    Pad& pad = pads[controller];
+    pad.used = true;
+    using engine::ControllerButton;
+    switch (button) {
+        case ControllerButton::DPadUp:
+            pad.dpadUp = down;
+            return;
+        case ControllerButton::DPadDown:
+            pad.dpadDown = down;
+            return;
+        case ControllerButton::DPadLeft:
+            pad.dpadLeft = down;
+            return;
+        case ControllerButton::DPadRight:
+            pad.dpadRight = down;
+            return;
+        default:
+            break;
+    }
+    // As with the keys, an action fires when its button goes down.
+    if (down) DoAction(ActionForButton(button));
+}
+
+void DesktopInput::OnControllerAxis(int controller, engine::ControllerAxis axis, float value) {
+    Pad& pad = pads[controller];
+    using engine::ControllerAxis;
+    switch (axis) {
+        case ControllerAxis::LeftX:
+            pad.leftStick.x = value;
+            break;
+        case ControllerAxis::LeftY:
+            pad.leftStick.y = value;
+            break;
+        case ControllerAxis::RightX:
+            pad.rightStick.x = value;
+            break;
+        case ControllerAxis::RightY:
+            pad.rightStick.y = value;
+            break;
+        case ControllerAxis::LeftTrigger:
+        case ControllerAxis::RightTrigger: {
+            bool& held = axis == ControllerAxis::LeftTrigger ? pad.leftTrigger : pad.rightTrigger;
+            const bool was = held;
+            held = TriggerHeld(value, was);
+            if (held) pad.used = true;
+            // Run is a burst, started by a press as Shift's: one per pull.
+            if (held && !was) DoAction(ActionForTrigger(axis));
+            return;
+        }
+        default:
+            return;
+    }
+    // A resting stick drifts a little; that is not using the controller.
+    if (JoystickFromStick(pad.leftStick) != glm::vec2(0.0f) ||
+        JoystickFromStick(pad.rightStick) != glm::vec2(0.0f))
+        pad.used = true;
+}
+
+void DesktopInput::OnControllerRemoved(int controller) {
+    auto it = pads.find(controller);
+    if (it == pads.end()) return;
+    const bool used = it->second.used;
+    pads.erase(it);
+    // The player lost the controller mid-run: stop there rather than play on without them.
+    game::GameMgr* mgr = game::GameMgr::Instance;
+    if (used && mgr != nullptr && mgr->gameState == game::GameState::Live) {
+        mgr->GamePause();
+        pausedByFocus = false;
+    }
 }
 
 void DesktopInput::DoAction(KeyAction action) {
@@ -104,7 +255,7 @@ void DesktopInput::DoAction(KeyAction action) {
         case KeyAction::None:
             return;
         case KeyAction::ToggleFullscreen:
-            window.SetFullscreen(!window.IsFullscreen());
+            if (window != nullptr) window->SetFullscreen(!window->IsFullscreen());
             return;
         case KeyAction::Back:
             // No panels yet: back pauses the run and resumes it.
@@ -154,6 +305,9 @@ void DesktopInput::SetFocus(engine::Input& input, bool focused) {
     game::GameMgr* mgr = game::GameMgr::Instance;
     if (!focused) {
         input.ReleaseAll();
+        // A stick let go while the window was away sends nothing here: start again from rest.
+        for (auto& [id, pad] : pads)
+            pad = Pad{.used = pad.used};
         session.Pause(true);
         if (mgr != nullptr && mgr->gameState == game::GameState::Live) {
             mgr->GamePause();
@@ -171,10 +325,22 @@ void DesktopInput::Steer(const engine::Input& input) {
     game::GameMgr* mgr = game::GameMgr::Instance;
     if (move == nullptr) return;
     using engine::Key;
-    const glm::vec2 axis = JoystickFromKeys(
-        input.GetKey(Key::A) || input.GetKey(Key::Left), input.GetKey(Key::D) || input.GetKey(Key::Right),
-        input.GetKey(Key::S) || input.GetKey(Key::Down), input.GetKey(Key::W) || input.GetKey(Key::Up));
+    bool left = input.GetKey(Key::A) || input.GetKey(Key::Left);
+    bool right = input.GetKey(Key::D) || input.GetKey(Key::Right);
+    bool down = input.GetKey(Key::S) || input.GetKey(Key::Down);
+    bool up = input.GetKey(Key::W) || input.GetKey(Key::Up);
+    glm::vec2 stick{0.0f};
+    for (const auto& [id, pad] : pads) {
+        left = left || pad.dpadLeft;
+        right = right || pad.dpadRight;
+        down = down || pad.dpadDown;
+        up = up || pad.dpadUp;
+        // With two controllers, the one pushed further steers.
+        stick = CombineJoystick(stick, JoystickFromStick(pad.leftStick));
+    }
+    const glm::vec2 axis = CombineJoystick(JoystickFromKeys(left, right, down, up), stick);
     const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
+    Look(live);
     if (axis != glm::vec2(0.0f) && live) {
         // As the on-screen stick: start once, then the axis every frame it is held.
         if (!steering) move->OnMoveStart();
@@ -183,6 +349,25 @@ void DesktopInput::Steer(const engine::Input& input) {
     } else if (steering) {
         steering = false;
         move->OnMoveEnd();
+    }
+}
+
+void DesktopInput::Look(bool live) {
+    glm::vec2 look{0.0f};
+    for (const auto& [id, pad] : pads)
+        look = CombineJoystick(look, JoystickFromStick(pad.rightStick));
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return;
+    engine::GestureRecognizer& gestures = world->Gestures();
+    if (look != glm::vec2(0.0f) && live) {
+        // As a mouse drag: sideways is a turning rate, up and down move the camera by distance,
+        // hence per second.
+        looking = true;
+        gestures.Swipe.Invoke(
+            {look.x * kLookTurnPixels, look.y * kLookRaisePixelsPerSecond * world->Loop().DeltaTime()});
+    } else if (looking) {
+        looking = false;
+        gestures.SwipeEnd.Invoke();
     }
 }
 

@@ -1,8 +1,12 @@
 #include "engine/platform/Window.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace engine {
 namespace {
@@ -39,6 +43,41 @@ Key KeyFromSdl(SDL_Keycode code) {
     }
 }
 
+// The engine's buttons, in SDL's order after None (A .. DPadRight).
+ControllerButton ButtonFromSdl(Uint8 button) {
+    if (button > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return ControllerButton::None;
+    return static_cast<ControllerButton>(button + 1);
+}
+
+ControllerAxis AxisFromSdl(Uint8 axis) {
+    if (axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return ControllerAxis::None;
+    return static_cast<ControllerAxis>(axis + 1);
+}
+
+bool IsStickY(ControllerAxis axis) {
+    return axis == ControllerAxis::LeftY || axis == ControllerAxis::RightY;
+}
+
+bool IsTrigger(ControllerAxis axis) {
+    return axis == ControllerAxis::LeftTrigger || axis == ControllerAxis::RightTrigger;
+}
+
+/// SDL's -32768..32767 (sticks with y down, triggers 0..32767) to -1..1 with y up, triggers 0..1.
+float AxisValueFromSdl(ControllerAxis axis, Sint16 raw) {
+    float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (IsTrigger(axis)) return std::max(v, 0.0f);
+    return IsStickY(axis) ? -v : v;
+}
+
+/// A value for a software controller's joystick axis. Its triggers are joystick axes over the whole
+/// range (-32768 released), which SDL's controller mapping turns into 0..32767.
+Sint16 AxisValueToSdl(ControllerAxis axis, float value) {
+    if (IsTrigger(axis)) return static_cast<Sint16>(std::clamp(value, 0.0f, 1.0f) * 65535.0f - 32768.0f);
+    float v = std::clamp(value, -1.0f, 1.0f);
+    if (IsStickY(axis)) v = -v;
+    return static_cast<Sint16>(v * 32767.0f);
+}
+
 bool HasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -51,8 +90,17 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    bool controllersReady = false;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    /// Software controllers made here, by id: the joystick handle their values are set through.
+    std::map<SDL_JoystickID, SDL_Joystick*> virtualPads;
 
     ~Impl() {
+        for (const auto& [id, controller] : controllers)
+            SDL_GameControllerClose(controller);
+        for (const auto& [id, joystick] : virtualPads)
+            DetachVirtual(joystick);
+        if (controllersReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (context != nullptr) SDL_GL_DeleteContext(context);
         if (window != nullptr) SDL_DestroyWindow(window);
         // The video subsystem and the GL library stay up until the process ends: unloading them
@@ -68,6 +116,53 @@ struct Window::Impl {
         const float sx = static_cast<float>(dw) / static_cast<float>(ww > 0 ? ww : 1);
         const float sy = static_cast<float>(dh) / static_cast<float>(wh > 0 ? wh : 1);
         return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+    }
+
+    void StartControllers() {
+        // Offscreen there is no focus to have, and SDL drops controller input of unfocused windows.
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video != nullptr && std::string(video) == "offscreen")
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        // Without controllers the keyboard and mouse still play.
+        controllersReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!controllersReady) Log::WarningF("INPUT: no game controllers: {}", SDL_GetError());
+    }
+
+    /// Opens the controller at a device index (a device-added event); its id, or -1.
+    int Open(int deviceIndex) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+        // SDL may announce a controller again (present at the start and hot-plugged): open it once.
+        if (id < 0 || controllers.count(id) != 0) return -1;
+        SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+        if (controller == nullptr) {
+            Log::WarningF("INPUT: controller {} cannot be opened: {}", deviceIndex, SDL_GetError());
+            return -1;
+        }
+        controllers[id] = controller;
+        const char* name = SDL_GameControllerName(controller);
+        Log::InfoF("INPUT: controller {} connected ({})", id, name != nullptr ? name : "unnamed");
+        return id;
+    }
+
+    bool Close(SDL_JoystickID id) {
+        auto it = controllers.find(id);
+        if (it == controllers.end()) return false;
+        SDL_GameControllerClose(it->second);
+        controllers.erase(it);
+        Log::InfoF("INPUT: controller {} disconnected", id);
+        return true;
+    }
+
+    static void DetachVirtual(SDL_Joystick* joystick) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        // Detaching takes the device index, which moves as devices come and go.
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                SDL_JoystickDetachVirtual(i);
+                return;
+            }
+        }
     }
 };
 
@@ -115,6 +210,7 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     SDL_GL_MakeCurrent(impl->window, impl->context);
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
     impl->fullscreen = config.fullscreen;
+    impl->StartControllers();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -163,6 +259,31 @@ bool Window::PollEvent(WindowEvent& out) {
                 out.type = WindowEventType::Wheel;
                 out.wheel = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
                 return true;
+            case SDL_CONTROLLERDEVICEADDED:
+                out.controller = impl->Open(e.cdevice.which);
+                if (out.controller < 0) break;
+                out.type = WindowEventType::ControllerAdded;
+                return true;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (!impl->Close(e.cdevice.which)) break;
+                out.type = WindowEventType::ControllerRemoved;
+                out.controller = e.cdevice.which;
+                return true;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                out.controllerButton = ButtonFromSdl(e.cbutton.button);
+                if (out.controllerButton == ControllerButton::None) break;
+                out.type = e.type == SDL_CONTROLLERBUTTONDOWN ? WindowEventType::ControllerButtonDown
+                                                              : WindowEventType::ControllerButtonUp;
+                out.controller = e.cbutton.which;
+                return true;
+            case SDL_CONTROLLERAXISMOTION:
+                out.axis = AxisFromSdl(e.caxis.axis);
+                if (out.axis == ControllerAxis::None) break;
+                out.type = WindowEventType::ControllerAxisMotion;
+                out.controller = e.caxis.which;
+                out.axisValue = AxisValueFromSdl(out.axis, e.caxis.value);
+                return true;
             default:
                 break;
         }
@@ -199,6 +320,57 @@ bool Window::IsFullscreen() const {
 std::string Window::DriverName() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name ? name : "";
+}
+
+int Window::ControllerCount() const {
+    return static_cast<int>(impl->controllers.size());
+}
+
+int Window::AddVirtualController() {
+    if (!impl->controllersReady) return -1;
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+    // Every axis and button the engine knows, in SDL's order: joystick index i is controller input i.
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1u;
+    desc.button_mask = (1u << desc.nbuttons) - 1u;
+    desc.name = "Virtual controller";
+    const int deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+    if (deviceIndex < 0) return -1;
+    SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex);
+    if (joystick == nullptr) {
+        SDL_JoystickDetachVirtual(deviceIndex);
+        return -1;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    impl->virtualPads[id] = joystick;
+    return id;
+}
+
+void Window::SetVirtualControllerButton(int id, ControllerButton button, bool down) {
+    auto it = impl->virtualPads.find(id);
+    if (it == impl->virtualPads.end() || button == ControllerButton::None ||
+        button == ControllerButton::Count)
+        return;
+    SDL_JoystickSetVirtualButton(it->second, static_cast<int>(button) - 1, down ? 1 : 0);
+}
+
+void Window::SetVirtualControllerAxis(int id, ControllerAxis axis, float value) {
+    auto it = impl->virtualPads.find(id);
+    if (it == impl->virtualPads.end() || axis == ControllerAxis::None || axis == ControllerAxis::Count)
+        return;
+    SDL_JoystickSetVirtualAxis(it->second, static_cast<int>(axis) - 1, AxisValueToSdl(axis, value));
+}
+
+bool Window::RemoveVirtualController(int id) {
+    auto it = impl->virtualPads.find(id);
+    if (it == impl->virtualPads.end()) return false;
+    Impl::DetachVirtual(it->second);
+    impl->virtualPads.erase(it);
+    return true;
 }
 
 }  // namespace engine

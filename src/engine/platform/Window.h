@@ -2,8 +2,11 @@
 // engine's own terms (keys as engine::Key, positions in drawable pixels from the bottom-left).
 // With no display (no DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen) it draws
 // offscreen through Mesa's EGL, so screenshots and render tests run on a headless machine.
+// Game controllers are opened as they are plugged in (those present at the start included) and
+// closed when they are pulled out; their buttons and axes arrive as events like the keys.
 #pragma once
 
+#include "engine/input/Controller.h"
 #include "engine/input/Key.h"
 
 #include <glm/vec2.hpp>
@@ -34,6 +37,11 @@ enum class WindowEventType {
     MouseUp,
     MouseMove,
     Wheel,
+    ControllerAdded,    ///< a controller was plugged in and opened
+    ControllerRemoved,  ///< an open controller was pulled out and closed
+    ControllerButtonDown,
+    ControllerButtonUp,
+    ControllerAxisMotion,
 };
 
 struct WindowEvent {
@@ -45,6 +53,10 @@ struct WindowEvent {
     float wheel = 0.0f;        ///< Wheel: notches, positive away from the user
     int width = 0;             ///< Resized: the new drawable size
     int height = 0;
+    int controller = -1;  ///< controller events: the controller's id while it stays plugged in
+    ControllerButton controllerButton = ControllerButton::None;  ///< ControllerButtonDown, ControllerButtonUp
+    ControllerAxis axis = ControllerAxis::None;                  ///< ControllerAxisMotion
+    float axisValue = 0.0f;  ///< ControllerAxisMotion: sticks -1..1 (y up), triggers 0..1
 };
 
 class Window {
@@ -67,6 +79,19 @@ class Window {
     bool IsFullscreen() const;
     /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
     std::string DriverName() const;
+
+    /// Open controllers.
+    int ControllerCount() const;
+
+    // A software controller that SDL reports like a plugged-in one (added, buttons, axes,
+    // removed), so the controller path runs without a device: tests and scripted runs.
+    /// Plugs one in; its id, or -1 when SDL cannot make one.
+    int AddVirtualController();
+    void SetVirtualControllerButton(int id, ControllerButton button, bool down);
+    /// value as in WindowEvent::axisValue.
+    void SetVirtualControllerAxis(int id, ControllerAxis axis, float value);
+    /// Pulls it out; false for an id that is not a virtual controller.
+    bool RemoveVirtualController(int id);
 
   private:
     struct Impl;
