@@ -1,49 +1,23 @@
 #include "app/HeadlessRun.h"
 
 #include "app/automation/GameAutomation.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/FileSystem.h"
 #include "game/core/GameSession.h"
 
-#include <cstdio>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 namespace app {
-namespace {
 
-bool ReadScript(const std::string& path, std::string* text, std::string* error) {
-    if (path == "-") {
-        text->assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
+    // Refused before anything runs, like any other line the run could not do.
+    bool needsWindow = false;
+    for (const ScriptCommand& c : script.commands) {
+        if (c.verb != "screenshot") continue;
+        std::cerr << script.source << ":" << c.line << ": " << AutomationTarget::kNoWindowForScreenshot
+                  << "\n";
+        needsWindow = true;
     }
-    auto content = engine::ReadFileText(path, error);
-    if (!content) return false;
-    *text = std::move(*content);
-    return true;
-}
-
-}  // namespace
-
-int RunHeadless(const CommandLine& cmd) {
-    std::vector<ScriptCommand> commands;
-    const std::string source = cmd.script.empty() ? "" : (cmd.script == "-" ? "stdin" : cmd.script);
-    if (!cmd.script.empty()) {
-        std::string text, error;
-        if (!ReadScript(cmd.script, &text, &error)) {
-            std::fprintf(stderr, "%s: cannot read the script: %s\n", cmd.script.c_str(), error.c_str());
-            return 2;
-        }
-        ScriptParseResult parsed = ParseScript(text, source);
-        if (!parsed.Ok()) {
-            for (const auto& e : parsed.errors)
-                std::fprintf(stderr, "%s\n", e.c_str());
-            return 2;
-        }
-        commands = std::move(parsed.commands);
-    }
+    if (needsWindow) return 2;
 
     engine::WorldConfig config;
     config.headless = true;
@@ -58,9 +32,9 @@ int RunHeadless(const CommandLine& cmd) {
     session.RunFrames(2);
 
     int code = 0;
-    if (!commands.empty()) {
+    if (!script.Empty()) {
         GameAutomation automation(session);
-        code = RunScript(commands, automation, source, std::cout, std::cerr).exitCode;
+        code = RunScript(script.commands, automation, script.source, std::cout, std::cerr).exitCode;
     }
     if (cmd.frames > 0) session.RunFrames(cmd.frames);
     session.Quit();

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/automation/AutomationScript.h"
 
 namespace app {
 
-/// Returns the exit code: 0 success, 1 a failed assert or refused command, 2 a bad script.
-int RunHeadless(const CommandLine& cmd);
+/// Runs the checked script (may be empty), then --frames more frames. Returns the exit code: 0
+/// success, 1 a failed assert or refused command, 2 a script that needs the window.
+int RunHeadless(const CommandLine& cmd, const LoadedScript& script);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "app/automation/GameAutomation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 
 namespace app {
 namespace {
@@ -59,7 +61,7 @@ void SpawnAhead(GameAutomation& stage, int kind, float ahead, float aside) {
 }
 
 /// Sets up the scene a staged view shows: "fight" a raptor biting it out with the player,
-/// "companions" three recruited companions around the player.
+/// "companions" three companions recruited in front of the player.
 void StageView(const std::string& view, GameAutomation& stage) {
     std::string error;
     if (view == "fight") {
@@ -70,11 +72,12 @@ void StageView(const std::string& view, GameAutomation& stage) {
             if (game::SceneView::ModelNameOf(kind) == view) SpawnAhead(stage, kind, 9.0f, 0.0f);
         }
     } else if (view == "companions") {
+        // Wild tyrannosaurs are the only kind that joins.
+        constexpr int kCompanionKind = 14;
         stage.SetValue("level", 10, &error);
-        const int kinds[3] = {8, 11, 7};
-        const float asides[3] = {0.0f, -1.8f, 1.8f};
+        const float asides[3] = {0.0f, -1.0f, 1.0f};
         for (int i = 0; i < 3; ++i) {
-            SpawnAhead(stage, kinds[i], 3.0f, asides[i]);
+            SpawnAhead(stage, kCompanionKind, 3.0f, asides[i]);
             stage.RunFrames(2);
             stage.DoAction("recruit", &error);
         }
@@ -113,8 +116,8 @@ void SetDayClock(game::EnvironmentMgr& env, float seconds) {
     }
 }
 
-int RunWindowed(const CommandLine& cmd) {
-    const bool fixedFrames = !cmd.screenshot.empty();
+int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
+    const bool fixedFrames = !cmd.screenshot.empty() || !script.Empty();
     engine::WorldConfig config;
     // Screenshots repeat exactly: the virtual clock and no sound card.
     config.headless = fixedFrames;
@@ -143,20 +146,30 @@ int RunWindowed(const CommandLine& cmd) {
     engine::World world(std::move(config));
     game::GameSession session(world);
     DesktopInput desktop(session, *window);
-    session.SetInputSource([&desktop](engine::Input& input) { desktop.Poll(input); });
-    // "fight" and "companions" watch from the side; the model names look at the nearest creature of that
-    // model.
-    const game::ViewMode viewMode = cmd.view == "fight" || cmd.view == "companions"
-                                        ? game::ViewMode::Creatures
-                                        : game::ViewModeFromName(cmd.view);
+    // "fight" looks over the player's shoulder at the creature it bites, "companions" watches from
+    // the side; the model names look at the nearest creature of that model.
+    const game::ViewMode viewMode =
+        cmd.view == "companions" ? game::ViewMode::Creatures : game::ViewModeFromName(cmd.view);
     game::SceneView view(viewMode, viewMode == game::ViewMode::Kind ? cmd.view : std::string());
     GameAutomation stage(session);
+    if (fixedFrames) {
+        // Only the stage and the script steer: keys and focus changes would make runs differ.
+        session.SetInputSource([&](engine::Input& input) {
+            input.SetScreenSize(window->Width(), window->Height());
+            stage.DriveJoystick();
+        });
+    } else {
+        session.SetInputSource([&desktop](engine::Input& input) { desktop.Poll(input); });
+    }
     game::HpBarView hpBars;
     game::StatusOverlay overlay;
 
-    const int lastFrame = fixedFrames ? std::max(cmd.frames, 1) : cmd.frames;
+    // Live: stop after --frames when given. Fixed frames: the picture is the last of the frames
+    // after the stage and the script (at least one, so it shows what the last command did).
+    const int lastFrame = !cmd.screenshot.empty() ? std::max(cmd.frames, 1) : cmd.frames;
     bool screenshotFailed = false;
     std::int64_t framesShown = 0;
+    std::int64_t screenshotAt = -1;
     // The screenshot is read after drawing and before presenting: after the swap the back buffer
     // holds nothing defined.
     world.Loop().Hooks().render = [&] {
@@ -166,11 +179,18 @@ int RunWindowed(const CommandLine& cmd) {
         renderer->SetViewport(window->Width(), window->Height());
         renderer->Render(world.Scenes(), world.Loop().Time());
         ++framesShown;
-        if (fixedFrames && framesShown == lastFrame + 2) {
-            if (!renderer->Screenshot(cmd.screenshot)) screenshotFailed = true;
-        }
+        if (framesShown == screenshotAt && !renderer->Screenshot(cmd.screenshot)) screenshotFailed = true;
         window->SwapBuffers();
     };
+    // A script's "screenshot FILE" draws the frame last shown once more (nothing moves) and writes it.
+    stage.SetPictureWriter([&](const std::string& file, std::string* error) {
+        renderer->SetViewport(window->Width(), window->Height());
+        renderer->Render(world.Scenes(), world.Loop().Time());
+        const bool ok = renderer->Screenshot(file);
+        window->SwapBuffers();
+        if (!ok) *error = "cannot write the screenshot \"" + file + "\" (see the log)";
+        return ok;
+    });
 
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.
@@ -185,6 +205,14 @@ int RunWindowed(const CommandLine& cmd) {
     }
 
     if (fixedFrames) {
+        if (!script.Empty()) {
+            const int code = RunScript(script.commands, stage, script.source, std::cout, std::cerr).exitCode;
+            if (code != 0) {
+                session.Quit();
+                return code;
+            }
+        }
+        if (!cmd.screenshot.empty()) screenshotAt = framesShown + lastFrame;
         if (cmd.view == "fight") {
             // The player bites now and then while the raptor fights back.
             for (int done = 0; done < lastFrame; done += 15) {
@@ -192,7 +220,7 @@ int RunWindowed(const CommandLine& cmd) {
                 stage.DoAction("attack", &reason);
                 session.RunFrames(std::min(15, lastFrame - done));
             }
-        } else {
+        } else if (lastFrame > 0) {
             session.RunFrames(lastFrame);
         }
     } else {

@@ -1,9 +1,11 @@
 // Windowed runs: the game in a real window with the GL renderer. Played live, it follows the
-// machine's clock; with --screenshot it steps a fixed 1/30 s per frame (the same frames every
-// time) and writes the last one as PNG. Without a display it draws offscreen.
+// machine's clock; with --screenshot or a script it steps a fixed 1/30 s per frame (the same
+// frames every time), runs the script's commands on those frames and writes the last one as PNG.
+// Without a display it draws offscreen.
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/automation/AutomationScript.h"
 
 namespace game {
 class EnvironmentMgr;
@@ -11,8 +13,10 @@ class EnvironmentMgr;
 
 namespace app {
 
-/// Returns the exit code: 0 success, 1 a failed screenshot, 3 no window or GL context.
-int RunWindowed(const CommandLine& cmd);
+/// Runs the checked script (may be empty) after the staged view, then --frames more frames (at
+/// least one with --screenshot, whose last is the picture). Returns the exit code: 0 success, 1 a
+/// failed screenshot, assert or command, 3 no window or GL context.
+int RunWindowed(const CommandLine& cmd, const LoadedScript& script);
 
 /// Puts the day and night cycle at seconds from the start of a day (wrapping over whole cycles)
 /// and applies that moment's brightness at once.

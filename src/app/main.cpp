@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -34,15 +35,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
-    if (cmd.headless || !cmd.script.empty()) {
-        if (!cmd.screenshot.empty()) {
-            std::fprintf(stderr,
-                         "dinoisle: --screenshot needs the window; leave out --headless and --script\n");
-            return 2;
-        }
-        return app::RunHeadless(cmd);
+    app::LoadedScript script;
+    if (!cmd.script.empty() && !app::LoadScript(cmd.script, &script, std::cerr)) return 2;
+    if (cmd.headless && !cmd.screenshot.empty()) {
+        std::fprintf(stderr, "dinoisle: --screenshot needs the window; leave out --headless\n");
+        return 2;
     }
-    if (!CanShowWindow() && cmd.frames < 0 && cmd.screenshot.empty()) {
+    // A script runs headless unless it takes pictures: then it runs in the window on the same
+    // fixed frames.
+    if (cmd.headless || (!cmd.script.empty() && cmd.screenshot.empty() && !script.TakesPictures()))
+        return app::RunHeadless(cmd, script);
+    if (!CanShowWindow() && cmd.frames < 0 && cmd.screenshot.empty() && script.Empty()) {
         std::fprintf(
             stderr,
             "dinoisle: no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
@@ -52,5 +55,5 @@ int main(int argc, char** argv) {
             "  Play headless:     dinoisle --headless --script FILE  (see docs/AUTOMATION.md)\n");
         return 2;
     }
-    return app::RunWindowed(cmd);
+    return app::RunWindowed(cmd, script);
 }

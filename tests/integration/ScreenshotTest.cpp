@@ -1,9 +1,13 @@
 // The real program draws the island offscreen and writes its last frame: the picture has the
-// asked size, the night is darker than the day, and options that cannot work are refused.
+// asked size, the night is darker than the day, a script runs on the frames of the window and
+// takes its own pictures, and options that cannot work are refused.
 #include "WorldFixture.h"
+#include "app/automation/AutomationScript.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/ImageFile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -21,6 +25,17 @@ class ScreenshotTest : public ::testing::Test {
                                            "' --data-dir '" + (dir.Path() / "data").string() + "' " +
                                            options);
     }
+
+    /// Writes a script into the temporary folder and answers its path.
+    std::string Script(const std::string& name, const std::string& text) {
+        const auto file = dir.Path() / name;
+        std::string error;
+        EXPECT_TRUE(engine::WriteFileAtomic(file, text, &error)) << error;
+        return file.string();
+    }
+
+    std::string At(const std::string& name) const { return (dir.Path() / name).string(); }
+    std::string DataDirOption() const { return " --data-dir '" + At("data") + "'"; }
 
     testing_support::TempDir dir;
 };
@@ -54,6 +69,81 @@ TEST_F(ScreenshotTest, NightFallsAsTheDayClockSays) {
         EXPECT_LT(luminance, last) << m.name;
         last = luminance;
     }
+}
+
+TEST_F(ScreenshotTest, AScriptRunsInTheWindowAndTakesItsOwnPictures) {
+    const std::string script = Script("scene.txt",
+                                      "put player 200 200 90\n"
+                                      "spawn creature 3 203 200 270\n"
+                                      "wait 5f\n"
+                                      "screenshot \"" +
+                                          At("mid scene.png") +
+                                          "\"\n"
+                                          "wait 2f\n"
+                                          "dump \"" +
+                                          At("end.json") + "\"\n");
+    const auto result =
+        testing_support::RunProgram("--script '" + script + "' --frames 2 --size 160x90 --screenshot '" +
+                                    At("last.png") + "'" + DataDirOption());
+    if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("creature 170 spawned"), std::string::npos) << result.output;
+    for (const char* picture : {"mid scene.png", "last.png"}) {
+        std::string error;
+        const auto image = engine::ReadPng(At(picture), &error);
+        ASSERT_TRUE(image) << picture << ": " << error;
+        EXPECT_EQ(image->width, 160) << picture;
+        EXPECT_EQ(image->height, 90) << picture;
+        EXPECT_GT(engine::MeanLuminance(*image), 40.0) << picture << " is a black frame";
+    }
+    // The script played the game of the window: the player stands where it was put.
+    const auto snapshot = nlohmann::json::parse(testing_support::ReadText(At("end.json")));
+    EXPECT_NEAR(snapshot["player"]["position"][0].get<double>(), 200.0, 0.5);
+    EXPECT_EQ(snapshot["creatures"]["total"].get<int>(), 171);
+}
+
+TEST_F(ScreenshotTest, AFailedScriptWritesNoPicture) {
+    const std::string script =
+        Script("fails.txt", "wait 2f\nassert creatures.total 5\nscreenshot \"" + At("never.png") + "\"\n");
+    const auto result = testing_support::RunProgram("--script '" + script + "' --size 160x90 --screenshot '" +
+                                                    At("last.png") + "'" + DataDirOption());
+    if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("fails.txt:2: assert creatures.total"), std::string::npos) << result.output;
+    EXPECT_FALSE(std::filesystem::exists(At("last.png")));
+    EXPECT_FALSE(std::filesystem::exists(At("never.png")));
+}
+
+TEST_F(ScreenshotTest, AHeadlessRunRefusesPicturesBeforeAnythingRuns) {
+    // The first line would write a snapshot if the script ran at all.
+    const std::string script = Script(
+        "pictures.txt", "dump \"" + At("ran.json") + "\"\nwait 1f\nscreenshot \"" + At("x.png") + "\"\n");
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--headless --script '" + script + "'", "pictures.txt:3: screenshot needs the window"},
+        {"--headless --script '" + script + "' --screenshot '" + At("y.png") + "'",
+         "--screenshot needs the window"},
+    };
+    for (const auto& c : cases) {
+        const auto result = testing_support::RunProgram(c.args + DataDirOption());
+        EXPECT_EQ(result.exitCode, 2) << c.args;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << c.args << ": " << result.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(At("ran.json")));
+    EXPECT_FALSE(std::filesystem::exists(At("x.png")));
+    EXPECT_FALSE(std::filesystem::exists(At("y.png")));
+}
+
+TEST_F(ScreenshotTest, TheScreenshotCommandNamesOneFile) {
+    const auto parsed =
+        app::ParseScript("screenshot\nscreenshot a.png b.png\nscreenshot \"my shot.png\"\n", "s");
+    ASSERT_EQ(parsed.errors.size(), 2u);
+    EXPECT_EQ(parsed.errors[0], "s:1: usage: screenshot <file.png>");
+    EXPECT_EQ(parsed.errors[1], "s:2: usage: screenshot <file.png>");
+    ASSERT_EQ(parsed.commands.size(), 1u);
+    EXPECT_EQ(parsed.commands[0].args, std::vector<std::string>{"my shot.png"});
 }
 
 TEST_F(ScreenshotTest, OptionsThatCannotWorkAreRefused) {

@@ -1,12 +1,15 @@
 #include "app/automation/AutomationScript.h"
 
 #include "engine/core/Format.h"
+#include "engine/platform/FileSystem.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iostream>
+#include <iterator>
 #include <map>
 
 namespace app {
@@ -31,6 +34,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"spawn", {4, 5, "spawn creature <kind> <x> <z> [yaw]"}},
         {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
+        {"screenshot", {1, 1, "screenshot <file.png>"}},
     };
     return verbs;
 }
@@ -179,6 +183,33 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view sourceName
         if (end == text.size()) break;
     }
     return result;
+}
+
+bool LoadScript(const std::string& path, LoadedScript* script, std::ostream& err) {
+    script->source = path == "-" ? "stdin" : path;
+    script->commands.clear();
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::string error;
+        auto content = engine::ReadFileText(path, &error);
+        if (!content) {
+            err << path << ": cannot read the script: " << error << "\n";
+            return false;
+        }
+        text = std::move(*content);
+    }
+    ScriptParseResult parsed = ParseScript(text, script->source);
+    for (const auto& e : parsed.errors)
+        err << e << "\n";
+    script->commands = std::move(parsed.commands);
+    return parsed.Ok();
+}
+
+bool LoadedScript::TakesPictures() const {
+    return std::any_of(commands.begin(), commands.end(),
+                       [](const ScriptCommand& c) { return c.verb == "screenshot"; });
 }
 
 const nlohmann::json* JsonAtPath(const nlohmann::json& root, std::string_view path) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,19 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(std::string_view text, std::string_view sourceName);
+
+/// A checked script and the name its messages give it.
+struct LoadedScript {
+    std::vector<ScriptCommand> commands;
+    std::string source;  ///< the file, or "stdin"
+    bool Empty() const { return commands.empty(); }
+    /// Whether a command writes a picture of the window.
+    bool TakesPictures() const;
+};
+
+/// Reads and checks a script file ("-" reads standard input); false after writing every problem
+/// to err ("source:line: problem", or why the file cannot be read).
+bool LoadScript(const std::string& path, LoadedScript* script, std::ostream& err);
 
 /// Splits a line into words; double quotes group words and are removed.
 std::vector<std::string> SplitScriptWords(std::string_view line, std::string* error);

@@ -63,22 +63,24 @@ std::string GroundText(float x, float z) {
 }  // namespace
 
 GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
+    session.SetInputSource([this](engine::Input&) { DriveJoystick(); });
+}
+
+void GameAutomation::DriveJoystick() {
     // The joystick is held across frames: it moves the dinosaur in every input phase, as the
     // on-screen joystick does while a finger rests on it.
-    session.SetInputSource([this](engine::Input&) {
-        game::MoveMgr* move = game::MoveMgr::Instance;
-        if (move == nullptr) return;
-        if (holding) {
-            if (!started) {
-                move->OnMoveStart();
-                started = true;
-            }
-            move->OnMove(axis);
-        } else if (started) {
-            move->OnMoveEnd();
-            started = false;
+    game::MoveMgr* move = game::MoveMgr::Instance;
+    if (move == nullptr) return;
+    if (holding) {
+        if (!started) {
+            move->OnMoveStart();
+            started = true;
         }
-    });
+        move->OnMove(axis);
+    } else if (started) {
+        move->OnMoveEnd();
+        started = false;
+    }
 }
 
 void GameAutomation::RunFrames(int frames) {
@@ -314,6 +316,11 @@ bool GameAutomation::PutPlayer(float x, float z, float yaw, std::string* error) 
         root.SetPosition({x, *ground, z});
     }
     return true;
+}
+
+bool GameAutomation::Screenshot(const std::string& file, std::string* error) {
+    if (!pictureWriter) return AutomationTarget::Screenshot(file, error);
+    return pictureWriter(file, error);
 }
 
 nlohmann::json GameAutomation::Creatures() {

@@ -1,7 +1,9 @@
-// The automation target over a running headless game session.
+// The automation target over a running game session, headless or in the window.
 #pragma once
 
 #include "app/automation/ScriptRunner.h"
+
+#include <functional>
 
 namespace game {
 class GameSession;
@@ -11,7 +13,12 @@ namespace app {
 
 class GameAutomation : public AutomationTarget {
   public:
+    /// Becomes the session's input source (see DriveJoystick).
     explicit GameAutomation(game::GameSession& session);
+
+    /// Steers the dinosaur with the held joystick; once per frame's input phase. A run that has
+    /// its own input source calls it from there.
+    void DriveJoystick();
 
     void RunFrames(int frames) override;
     float FrameSeconds() const override;
@@ -26,8 +33,15 @@ class GameAutomation : public AutomationTarget {
     int SpawnCreature(int kind, float x, float z, float yaw, std::string* error) override;
     bool PutPlayer(float x, float z, float yaw, std::string* error) override;
     nlohmann::json Creatures() override;
+    bool Screenshot(const std::string& file, std::string* error) override;
+
+    /// Draws the current frame again and writes it to a PNG file; false with the reason.
+    using PictureWriter = std::function<bool(const std::string& file, std::string* error)>;
+    /// A windowed run lends its renderer; without a writer screenshots are refused.
+    void SetPictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 
   private:
+    PictureWriter pictureWriter;
     game::GameSession& session;
     bool holding = false;
     bool started = false;  // the move start was sent

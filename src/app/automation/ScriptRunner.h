@@ -47,6 +47,15 @@ class AutomationTarget {
     }
     /// Every creature of the population, one JSON object each.
     virtual nlohmann::json Creatures() { return nlohmann::json::array(); }
+
+    /// Writes the current frame as PNG. A run without a window refuses (the default).
+    virtual bool Screenshot(const std::string& file, std::string* error) {
+        (void)file;
+        *error = kNoWindowForScreenshot;
+        return false;
+    }
+    static constexpr const char* kNoWindowForScreenshot =
+        "screenshot needs the window: this run is headless (leave out --headless)";
 };
 
 struct ScriptRunResult {
