@@ -345,6 +345,7 @@ std::string_view SceneView::ModelNameOf(int kind) {
 ViewMode ViewModeFromName(std::string_view name) {
     if (name == "above") return ViewMode::Above;
     if (name == "creatures") return ViewMode::Creatures;
+    if (name == "fight") return ViewMode::Fight;
     if (std::find(kModelNames.begin(), kModelNames.end(), name) != kModelNames.end()) return ViewMode::Kind;
     return ViewMode::Player;
 }
@@ -365,7 +366,7 @@ void SceneView::Update(engine::World& world) {
     // The bodies spawn as the scene starts, in the frames right after it is wired.
     engine::Scene& scene = *terrain.Get()->GetScene();
     if (frames - attachedAt < 4 || frames % kDressEvery == 0) DressBodies(scene);
-    if (mode == ViewMode::Creatures || mode == ViewMode::Kind) AimShowcase(scene);
+    if (mode == ViewMode::Creatures || mode == ViewMode::Kind || mode == ViewMode::Fight) AimShowcase(scene);
     PoseNearBodies(scene);
     BodyModel::UpdateAll(world.Loop().DeltaTime());
 }
@@ -497,6 +498,18 @@ void SceneView::AimShowcase(engine::Scene& scene) {
         const float reach = std::max(3.2f * height, 2.5f);
         eye = at + glm::normalize(f + right * 0.8f) * reach + glm::vec3(0.0f, height * 0.9f, 0.0f);
         look = at + glm::vec3(0.0f, height * 0.45f, 0.0f);
+    } else if (mode == ViewMode::Fight) {
+        // Behind the player and over its shoulder, as the follow camera sees a fight: from the
+        // side the player's big head stands between the eye and the bitten creature's bar.
+        glm::vec3 span = at - playerPos;
+        span.y = 0.0f;
+        const float length = glm::length(span);
+        const glm::vec3 dir = length > 1e-3f ? span / length : glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 side{dir.z, 0.0f, -dir.x};
+        const float size = player ? std::max(BodyHeight(player->Owner()), 2.0f) : 2.0f;
+        eye = playerPos - dir * (2.2f * size + 1.0f) + side * (1.7f * size) +
+              glm::vec3(0.0f, 1.9f * size, 0.0f);
+        look = (at + playerPos) * 0.5f + dir * (0.25f * length) + glm::vec3(0.0f, 0.6f * size, 0.0f);
     } else {
         // From the side of the line between the player and the creature.
         glm::vec3 span = at - playerPos;

@@ -29,10 +29,12 @@ enum class ViewMode {
     Creatures,
     /// Three-quarters in front of the nearest creature of one model (see SceneView's focus model).
     Kind,
+    /// Over the player's shoulder at the nearest living creature: the fight as the player sees it.
+    Fight,
 };
 
-/// The view named on the command line: "player", "above", "creatures", "fight" and "companions"
-/// (the follow camera's cousins), or a creature model name; nullopt-like Player for anything else.
+/// The view named on the command line: "player", "above", "creatures", "fight", or a creature
+/// model name; Player for anything else ("companions" too: the caller picks its camera).
 ViewMode ViewModeFromName(std::string_view name);
 
 class SceneView {

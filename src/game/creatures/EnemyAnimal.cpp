@@ -4,8 +4,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/PartModel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
@@ -29,6 +33,7 @@
 #include "game/map/MapIcon.h"
 #include "game/player/AnimatorEventMgr.h"
 #include "game/player/AnimatorMgr.h"
+#include "game/player/BodyModel.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 #include "game/progress/MissionCheckManager.h"
@@ -38,7 +43,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 namespace {
@@ -57,6 +64,40 @@ float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
 }
 
 constexpr float kSneerTime = 2.0f;
+
+/// The top of an upright collider over its object's pivot, in the object's frame.
+float ColliderTop(const engine::Collider& collider) {
+    const float y = collider.Center().y;
+    switch (collider.ShapeType()) {
+        case engine::ColliderShape::Box:
+            return y + static_cast<const engine::BoxCollider&>(collider).Size().y * 0.5f;
+        case engine::ColliderShape::Sphere:
+            return y + static_cast<const engine::SphereCollider&>(collider).Radius();
+        case engine::ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const engine::CapsuleCollider&>(collider);
+            return y + std::max(capsule.Height() * 0.5f, capsule.Radius());
+        }
+        default:
+            return y;
+    }
+}
+
+/// The top of a generated body's head in its pivot pose (of the whole body when it has no head
+/// part), over the head's middle, in model units; nullopt for an empty model.
+std::optional<glm::vec3> ModelHeadTop(const engine::PartModel& model) {
+    engine::Bounds box;
+    const int head = model.FindPart("head");
+    if (head >= 0) {
+        std::vector<glm::mat4> bind;
+        model.BindMatrices(bind);
+        const glm::mat4& m = bind[static_cast<std::size_t>(head)];
+        for (const glm::vec3& p : model.parts[static_cast<std::size_t>(head)].mesh.positions)
+            box.Encapsulate(glm::vec3(m * glm::vec4(p, 1.0f)));
+    }
+    if (box.IsEmpty()) box = model.ComputeBounds();
+    if (box.IsEmpty()) return std::nullopt;
+    return glm::vec3(box.Center().x, box.max.y, box.Center().z);
+}
 
 }  // namespace
 
@@ -103,7 +144,41 @@ void EnemyAnimal::Init(int animalId) {
             effectParent = &effect->GetTransform();
         model.GetTransform().SetLocalScale(glm::vec3(1.0f) * modelScale);
     }
+    PlaceEffectAnchor();
     SetFSM();
+}
+
+glm::vec3 EnemyAnimal::HeadTop() const {
+    const engine::Transform& root = Owner().GetTransform();
+    // What is seen is the truth: the generated body, when the view has put it on.
+    if (animMgr != nullptr) {
+        const engine::Transform& model = animMgr->Owner().GetTransform();
+        const BodyModel* body = model.Owner().GetComponent<BodyModel>();
+        if (body != nullptr && body->Model() != nullptr) {
+            if (const std::optional<glm::vec3> top = ModelHeadTop(*body->Model()))
+                return root.InverseTransformPoint(model.TransformPoint(*top));
+        }
+    }
+    // The bodies are sized to the colliders: their top stands for the head without a body.
+    float top = -1e30f;
+    for (const engine::Collider* collider : bodyColliders)
+        top = std::max(top, ColliderTop(*collider));
+    if (animalCollider != nullptr) top = std::max(top, ColliderTop(*animalCollider));
+    if (top < -1e29f) top = EnemyAnimalData::Instance().GetHpSliderOffset(id);
+    return {0.0f, top, 0.0f};
+}
+
+engine::GameObject* EnemyAnimal::PlaceEffectAnchor() {
+    if (effectParent == nullptr) return nullptr;
+    const engine::Transform& root = Owner().GetTransform();
+    const glm::vec3 top = HeadTop();
+    effectParent->SetPosition(root.TransformPoint(top));
+    // The anchor hangs under the scaled model: undo that scale, then size by the head's height.
+    const float size = std::clamp(top.y / kEffectReferenceHeight, kEffectMinScale, kEffectMaxScale);
+    engine::GameObject* parent = effectParent->Owner().Parent();
+    const glm::vec3 parentScale = parent != nullptr ? parent->GetTransform().LossyScale() : glm::vec3(1.0f);
+    effectParent->SetLocalScale(glm::vec3(size) / glm::max(parentScale, glm::vec3(1e-4f)));
+    return &effectParent->Owner();
 }
 
 void EnemyAnimal::SetData() {
@@ -336,10 +411,8 @@ void EnemyAnimal::BeYell() {
     if (!isActive || isDead) return;
     if (enemyAnimalType != EnemyAnimalType::Neutral && enemyAnimalType != EnemyAnimalType::Aggressive) return;
     if (curStateType == StateType::Dizzy) return;
-    if (GamePSPool::Instance != nullptr) {
-        engine::GameObject* parent = effectParent != nullptr ? &effectParent->Owner() : nullptr;
-        GamePSPool::Instance->PlayPS(GamePSParam("TX_Sneer", kSneerTime, parent));
-    }
+    if (GamePSPool::Instance != nullptr)
+        GamePSPool::Instance->PlayPS(GamePSParam("TX_Sneer", kSneerTime, PlaceEffectAnchor()));
     ChangeDiffState(StateType::Chase);
 }
 

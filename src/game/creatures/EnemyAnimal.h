@@ -72,6 +72,20 @@ class EnemyAnimal : public Animal, public IPreyCreature {
     /// Hidden, inactive, queued for respawn.
     virtual void WaitForRebornImmediate();
 
+    // --- Effects over the head ---
+    /// The effects are authored for a head this high (a raptor's); they grow and shrink with it.
+    static constexpr float kEffectReferenceHeight = 1.5f;
+    /// Bounds of the effects' size against that reference.
+    static constexpr float kEffectMinScale = 0.6f;
+    static constexpr float kEffectMaxScale = 2.5f;
+    /// The top of the head in the root's frame: over the generated body's head when the body
+    /// wears one (windowed runs), else the top of its own colliders over their centre.
+    glm::vec3 HeadTop() const;
+    /// Puts the effect anchor at HeadTop with a world scale that follows the head's height, and
+    /// returns its object (null for a body without one). Called when an effect starts: the
+    /// generated body may have been put on after Init.
+    engine::GameObject* PlaceEffectAnchor();
+
     void Upgrade() override;
     bool BeAttack(float damage, Animal* attacker) override;
     void OnUpdate(float dt) override;
@@ -144,6 +158,8 @@ class EnemyAnimal : public Animal, public IPreyCreature {
     float eatExp = 0.0f;
     int killCoin = 0;
     HeadHpSlider* hpSlider = nullptr;
+    /// The anchor of the effects over the head (the model's "effect" child); PlaceEffectAnchor
+    /// puts it in place.
     engine::Transform* effectParent = nullptr;
     bool isGetNewTarget = false;
     float detectCountTime = 0.0f;

@@ -15,9 +15,7 @@ void DizzyState::EnterState() {
     const StateType leaving = enemyAnimal->curStateType;
     // The exit gave the effect back, so a re-stun takes a fresh one and the effect stays on show.
     if (dizzyPS == nullptr && GamePSPool::Instance != nullptr) {
-        engine::GameObject* parent =
-            enemyAnimal->effectParent != nullptr ? &enemyAnimal->effectParent->Owner() : nullptr;
-        dizzyPS = std::make_shared<GamePSParam>(kEffectName, -1.0f, parent);
+        dizzyPS = std::make_shared<GamePSParam>(kEffectName, -1.0f, enemyAnimal->PlaceEffectAnchor());
         GamePSPool::Instance->PlayPS(dizzyPS);
     }
     if (enemyAnimal->rigidBody != nullptr) enemyAnimal->rigidBody->SetVelocityZero();
