@@ -490,8 +490,13 @@ struct GlRenderer::Impl {
             const bool seen = view.Intersects(world);
             const bool casts = shadowsOn && r->castShadows && shadow.Intersects(world);
             if (!seen && !casts) continue;
-            Batch& b = BatchFor(*mesh);
-            b.mesh = mesh.get();
+            const Mesh* drawn = mesh.get();
+            if (r->LodDistance() > 0.0f) {
+                const glm::vec3 d = world.Center() - cameraPos;
+                if (glm::dot(d, d) > r->LodDistance() * r->LodDistance()) drawn = r->GetLodMesh().get();
+            }
+            Batch& b = BatchFor(*drawn);
+            b.mesh = drawn;
             b.lastUsed = frameNumber;
             if (seen) b.visible.push_back({model, r->tint});
             if (casts) b.casters.push_back({model, r->tint});

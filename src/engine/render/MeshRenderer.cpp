@@ -11,4 +11,9 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> value) {
     localBounds = mesh ? mesh->ComputeBounds() : Bounds{};
 }
 
+void MeshRenderer::SetLod(std::shared_ptr<const Mesh> far, float distance) {
+    lodMesh = std::move(far);
+    lodDistance = lodMesh ? distance : 0.0f;
+}
+
 }  // namespace engine

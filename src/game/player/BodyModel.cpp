@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSimplify.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/player/BodySkin.h"
@@ -51,6 +52,24 @@ const std::vector<std::shared_ptr<const engine::Mesh>>& BodyModelLibrary::Meshes
     return it->second;
 }
 
+const std::vector<std::shared_ptr<const engine::Mesh>>& BodyModelLibrary::FarMeshes(
+    const std::shared_ptr<const engine::PartModel>& model, int skinId) {
+    const int key = FindBodySkinLook(skinId) ? skinId : 1;
+    auto [it, added] = farMeshes.try_emplace({model.get(), key});
+    if (!added) return it->second;
+    for (const auto& mesh : Meshes(model, skinId)) {
+        it->second.push_back(mesh ? std::make_shared<const engine::Mesh>(engine::SimplifyForDistance(*mesh))
+                                  : nullptr);
+    }
+    return it->second;
+}
+
+float BodyModelLibrary::FarDistance(const engine::PartModel& model) {
+    const engine::Bounds b = model.ComputeBounds();
+    const float size = b.IsEmpty() ? 1.0f : std::max(b.max.y - b.min.y, b.max.z - b.min.z) * model.modelScale;
+    return std::clamp(size * 5.0f, 10.0f, 40.0f);
+}
+
 // ---- body -------------------------------------------------------------------------------------
 
 BodyModel::BodyModel(std::string name) : modelName(std::move(name)) {}
@@ -88,6 +107,8 @@ void BodyModel::Build() {
     engine::GameObject& owner = Owner();
     engine::Scene* scene = owner.GetScene();
     const auto& meshes = BodyModelLibrary::Instance().Meshes(model, skinId);
+    const auto& far = BodyModelLibrary::Instance().FarMeshes(model, skinId);
+    const float farDistance = BodyModelLibrary::FarDistance(*model);
     const std::size_t n = model->parts.size();
     partObjects.assign(n, nullptr);
     partTransforms.assign(n, nullptr);
@@ -106,7 +127,10 @@ void BodyModel::Build() {
         object->SetLayer(owner.Layer());
         object->GetTransform().SetLocalPosition(part.position);
         object->GetTransform().SetLocalRotation(part.rotation);
-        if (meshes[i]) renderers[i] = object->AddComponent<engine::MeshRenderer>(meshes[i]);
+        if (meshes[i]) {
+            renderers[i] = object->AddComponent<engine::MeshRenderer>(meshes[i]);
+            renderers[i]->SetLod(far[i], farDistance);
+        }
         partObjects[i] = object;
         partTransforms[i] = &object->GetTransform();
     }
@@ -135,8 +159,12 @@ void BodyModel::SetSkin(int id) {
     skinId = id;
     if (!model) return;
     const auto& meshes = BodyModelLibrary::Instance().Meshes(model, skinId);
+    const auto& far = BodyModelLibrary::Instance().FarMeshes(model, skinId);
+    const float farDistance = BodyModelLibrary::FarDistance(*model);
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        if (renderers[i] != nullptr) renderers[i]->SetMesh(meshes[i]);
+        if (renderers[i] == nullptr) continue;
+        renderers[i]->SetMesh(meshes[i]);
+        renderers[i]->SetLod(far[i], farDistance);
     }
 }
 

@@ -109,6 +109,12 @@ class BodyModelLibrary : public SingletonBase<BodyModelLibrary> {
     /// skin; skin 1 gives the model's own colours. Built once per model and skin.
     const std::vector<std::shared_ptr<const engine::Mesh>>& Meshes(
         const std::shared_ptr<const engine::PartModel>& model, int skinId);
+    /// Coarser copies of Meshes for bodies seen from afar (same order, same nulls).
+    const std::vector<std::shared_ptr<const engine::Mesh>>& FarMeshes(
+        const std::shared_ptr<const engine::PartModel>& model, int skinId);
+    /// How far from the eye a body of the model switches to its far meshes (world units): a
+    /// distance at which the body is small on screen, so larger bodies switch farther away.
+    static float FarDistance(const engine::PartModel& model);
 
     std::vector<BodyModel*> live;
 
@@ -116,6 +122,8 @@ class BodyModelLibrary : public SingletonBase<BodyModelLibrary> {
     std::map<std::string, std::shared_ptr<const engine::PartModel>, std::less<>> models;
     std::map<std::pair<const engine::PartModel*, int>, std::vector<std::shared_ptr<const engine::Mesh>>>
         meshes;
+    std::map<std::pair<const engine::PartModel*, int>, std::vector<std::shared_ptr<const engine::Mesh>>>
+        farMeshes;
     std::vector<std::shared_ptr<const engine::PartModel>> held;
 };
 
