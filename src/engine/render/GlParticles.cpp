@@ -10,7 +10,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -26,10 +29,10 @@ uniform vec3 uCameraPos;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec2 uFogRange;
+uniform float uSpriteInset;
 out vec2 vUv;
 out vec4 vColor;
 out float vFog;
-flat out int vSprite;
 void main() {
     vec3 centre = aPosSize.xyz;
     vec3 toCam = normalize(uCameraPos - centre);
@@ -49,9 +52,11 @@ void main() {
     }
     vec3 p = centre + r * aCorner.x * half_.x + u * aCorner.y * half_.y;
     gl_Position = uViewProj * vec4(p, 1.0);
-    vUv = aCorner;
+    // Each sprite's shape is one cell of a strip texture; the corner picks the cell's corner.
+    float sprite = floor(aSpriteStretch.x + 0.5);
+    if (sprite < 0.0 || sprite > 4.0) sprite = 0.0;
+    vUv = vec2((sprite + 0.5 + aCorner.x * uSpriteInset) / 5.0, 0.5 + aCorner.y * uSpriteInset);
     vColor = aColor;
-    vSprite = int(aSpriteStretch.x + 0.5);
     float fog = clamp((distance(uCameraPos, p) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     vFog = fog * fog * (3.0 - 2.0 * fog);
 }
@@ -62,47 +67,60 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vFog;
-flat in int vSprite;
+uniform sampler2D uSprites;
 uniform vec3 uFogColor;
 uniform float uLight;
-uniform int uAdditive;
+uniform float uAdditive;
 out vec4 fragColor;
 void main() {
-    float r = length(vUv);
-    float a;
-    if (vSprite == 1) {         // disc: a drop, a bubble
-        a = 1.0 - smoothstep(0.75, 1.0, r);
-    } else if (vSprite == 2) {  // five-pointed star
-        float ang = atan(vUv.y, vUv.x);
-        float edge = 0.5 + 0.45 * cos(5.0 * ang + 1.5708);
-        a = 1.0 - smoothstep(edge - 0.08, edge + 0.08, r);
-    } else if (vSprite == 3) {  // spark: hot core along the streak
-        a = (1.0 - smoothstep(0.0, 1.0, abs(vUv.x))) * (1.0 - smoothstep(0.3, 1.0, abs(vUv.y)));
-        a = min(1.0, a * 1.6);
-    } else if (vSprite == 4) {  // ring: a shock wave
-        a = 1.0 - smoothstep(0.08, 0.2, abs(r - 0.78));
-    } else {                    // soft puff
-        float k = clamp(1.0 - r * r, 0.0, 1.0);
-        a = k * k;
-    }
-    a *= vColor.a;
+    float a = texture(uSprites, vUv).r * vColor.a;
     if (a < 0.004) discard;
-    if (uAdditive == 1) {
-        // Glows fade into the fog instead of taking its colour.
-        fragColor = vec4(vColor.rgb, a * (1.0 - vFog));
-    } else {
-        fragColor = vec4(mix(vColor.rgb * uLight, uFogColor, vFog), a);
-    }
+    // Glows fade into the fog instead of taking its colour.
+    vec4 glow = vec4(vColor.rgb, a * (1.0 - vFog));
+    vec4 puff = vec4(mix(vColor.rgb * uLight, uFogColor, vFog), a);
+    fragColor = mix(puff, glow, uAdditive);
 }
 )";
+
+/// Texels per sprite cell edge.
+constexpr int kSpriteCell = 64;
+
+/// Coverage of sprite kind at (x, y) in -1..1 across its square: 0 soft puff, 1 disc (a drop, a
+/// bubble), 2 five-pointed star, 3 spark (hot core along a streak), 4 ring (a shock wave).
+float SpriteAlpha(int kind, float x, float y) {
+    const auto smooth = [](float e0, float e1, float v) {
+        const float t = std::clamp((v - e0) / (e1 - e0), 0.0f, 1.0f);
+        return t * t * (3.0f - 2.0f * t);
+    };
+    const float r = std::sqrt(x * x + y * y);
+    switch (kind) {
+        case 1:
+            return 1.0f - smooth(0.75f, 1.0f, r);
+        case 2: {
+            const float edge = 0.5f + 0.45f * std::cos(5.0f * std::atan2(y, x) + 1.5708f);
+            return 1.0f - smooth(edge - 0.08f, edge + 0.08f, r);
+        }
+        case 3: {
+            const float a =
+                (1.0f - smooth(0.0f, 1.0f, std::abs(x))) * (1.0f - smooth(0.3f, 1.0f, std::abs(y)));
+            return std::min(1.0f, a * 1.6f);
+        }
+        case 4:
+            return 1.0f - smooth(0.08f, 0.2f, std::abs(r - 0.78f));
+        default: {
+            const float k = std::clamp(1.0f - r * r, 0.0f, 1.0f);
+            return k * k;
+        }
+    }
+}
 
 }  // namespace
 
 struct GlParticles::Impl {
-    GLuint program = 0, vao = 0, cornerVbo = 0, instanceVbo = 0;
+    GLuint program = 0, vao = 0, cornerVbo = 0, instanceVbo = 0, sprites = 0;
     std::size_t instanceCapacity = 0;
     GLint viewProj = -1, cameraPos = -1, right = -1, up = -1, fogRange = -1, fogColor = -1, light = -1,
-          additive = -1;
+          additive = -1, spriteSampler = -1, spriteInset = -1;
     std::vector<ParticleBillboard> alpha, additiveList;
     std::vector<std::pair<float, std::size_t>> order;
     std::vector<ParticleBillboard> sorted;
@@ -111,6 +129,7 @@ struct GlParticles::Impl {
         glDeleteBuffers(1, &cornerVbo);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &vao);
+        glDeleteTextures(1, &sprites);
         glDeleteProgram(program);
     }
 
@@ -128,6 +147,33 @@ struct GlParticles::Impl {
         fogColor = glGetUniformLocation(program, "uFogColor");
         light = glGetUniformLocation(program, "uLight");
         additive = glGetUniformLocation(program, "uAdditive");
+        spriteSampler = glGetUniformLocation(program, "uSprites");
+        spriteInset = glGetUniformLocation(program, "uSpriteInset");
+
+        // The shapes as a strip of cells, one per kind: a pixel then samples its shape once
+        // instead of working out every kind's formula.
+        std::vector<std::uint8_t> texels(static_cast<std::size_t>(kSpriteCell * 5 * kSpriteCell));
+        for (int kind = 0; kind < 5; ++kind) {
+            for (int y = 0; y < kSpriteCell; ++y) {
+                for (int x = 0; x < kSpriteCell; ++x) {
+                    const float u = (static_cast<float>(x) + 0.5f) / kSpriteCell * 2.0f - 1.0f;
+                    const float v = (static_cast<float>(y) + 0.5f) / kSpriteCell * 2.0f - 1.0f;
+                    const float a = std::clamp(SpriteAlpha(kind, u, v), 0.0f, 1.0f);
+                    texels[static_cast<std::size_t>(y * kSpriteCell * 5 + kind * kSpriteCell + x)] =
+                        static_cast<std::uint8_t>(std::lround(a * 255.0f));
+                }
+            }
+        }
+        glGenTextures(1, &sprites);
+        glBindTexture(GL_TEXTURE_2D, sprites);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSpriteCell * 5, kSpriteCell, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
 
         const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glGenVertexArrays(1, &vao);
@@ -212,6 +258,11 @@ int GlParticles::Draw(const std::vector<const ParticleSystem*>& systems, const P
     glUniform3fv(m.fogColor, 1, glm::value_ptr(view.fogColor));
     // Unlit puffs: full colour by day, a moonlit share at night.
     glUniform1f(m.light, 0.35f + 0.65f * view.dayFactor);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m.sprites);
+    glUniform1i(m.spriteSampler, 2);
+    // Half a cell less half a texel: the corners stay inside their own cell.
+    glUniform1f(m.spriteInset, 0.5f - 0.5f / kSpriteCell);
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -222,7 +273,7 @@ int GlParticles::Draw(const std::vector<const ParticleSystem*>& systems, const P
         const std::vector<ParticleBillboard>& list = pass == 0 ? m.sorted : m.additiveList;
         if (list.empty()) continue;
         m.Upload(list);
-        glUniform1i(m.additive, pass);
+        glUniform1f(m.additive, static_cast<float>(pass));
         if (pass == 0) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         } else {
@@ -233,6 +284,7 @@ int GlParticles::Draw(const std::vector<const ParticleSystem*>& systems, const P
         lastCount += static_cast<int>(list.size());
     }
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

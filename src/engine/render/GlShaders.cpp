@@ -188,23 +188,37 @@ void main() {
 }
 )";
 
+// The surface is flat, so whatever is linear in the world position (the wave phases, the ray
+// to the eye, the place on the height texture) is worked out per corner and interpolated exactly;
+// each pixel is left with the waves' slopes, the light and the depth lookup.
 const char* const kWaterVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProj;
 uniform float uWaterY;
 uniform vec3 uQuad;  // centre x, centre z, half size
-out vec3 vWorldPos;
+uniform vec4 uGroundRect;
+uniform vec3 uCameraPos;
+uniform float uTime;
+out vec3 vToEye;
+out vec2 vGroundUv;
+out vec4 vPhase;
 void main() {
-    vWorldPos = vec3(uQuad.x + aPosition.x * uQuad.z, uWaterY, uQuad.y + aPosition.z * uQuad.z);
-    gl_Position = uViewProj * vec4(vWorldPos, 1.0);
+    vec3 world = vec3(uQuad.x + aPosition.x * uQuad.z, uWaterY, uQuad.y + aPosition.z * uQuad.z);
+    vToEye = uCameraPos - world;
+    vGroundUv = (world.xz - uGroundRect.xy) / uGroundRect.zw;
+    vec2 p = world.xz;
+    vPhase = vec4(p.x * 0.42 + uTime * 1.3, (p.x + p.y) * 0.23 + uTime * 0.9, p.y * 0.37 - uTime * 1.1,
+                  (p.x - p.y) * 0.19 - uTime * 0.7);
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* const kWaterFragment = R"(#version 300 es
 precision highp float;
-in vec3 vWorldPos;
+in vec3 vToEye;
+in vec2 vGroundUv;
+in vec4 vPhase;
 uniform sampler2D uGround;
-uniform vec4 uGroundRect;
 uniform int uHasGround;
 uniform float uWaterY;
 uniform vec4 uShallow;
@@ -216,41 +230,48 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uSkyColor;
-uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
 void main() {
-    float ground = uWaterY - 100.0;
-    vec2 uv = (vWorldPos.xz - uGroundRect.xy) / uGroundRect.zw;
-    if (uHasGround == 1 && uv.x >= 0.0 && uv.y >= 0.0 && uv.x <= 1.0 && uv.y <= 1.0)
-        ground = texture(uGround, uv).r;
+    // Off the height texture the sea is deep.
+    vec2 inside = step(vec2(0.0), vGroundUv) * step(vGroundUv, vec2(1.0));
+    float onMap = float(uHasGround) * inside.x * inside.y;
+    float ground = mix(uWaterY - 100.0, texture(uGround, vGroundUv).r, onMap);
     float depth = uWaterY - ground;
     float t = sqrt(clamp(depth / uDeepDepth, 0.0, 1.0));
     vec3 base = mix(uShallow.rgb, uDeep.rgb, t);
     float alpha = mix(uShallow.a, uDeep.a, t);
 
     // Small travelling waves, as slopes of a few sines.
-    vec2 p = vWorldPos.xz;
-    float gx = cos(p.x * 0.42 + uTime * 1.3) * 0.6 + cos((p.x + p.y) * 0.23 + uTime * 0.9) * 0.4;
-    float gz = cos(p.y * 0.37 - uTime * 1.1) * 0.6 + cos((p.x - p.y) * 0.19 - uTime * 0.7) * 0.4;
-    vec3 n = normalize(vec3(gx * 0.08, 1.0, gz * 0.08));
-    vec3 v = normalize(uCameraPos - vWorldPos);
+    vec4 c = cos(vPhase);
+    vec2 g = vec2(c.x * 0.6 + c.y * 0.4, c.z * 0.6 + c.w * 0.4);
+    vec3 n = normalize(vec3(g.x * 0.08, 1.0, g.y * 0.08));
+    float dist = length(vToEye);
+    vec3 v = vToEye / dist;
     float ndl = max(dot(n, uLightDir), 0.0);
     vec3 col = base * (uAmbientSky + uLightColor * ndl);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    float f = 1.0 - max(dot(n, v), 0.0);
+    f *= f;
+    float fresnel = f * f;
     col = mix(col, uSkyColor, fresnel * 0.55 * uReflection);
-    vec3 h = normalize(uLightDir + v);
-    col += uLightColor * pow(max(dot(n, h), 0.0), 160.0) * 0.9;
+    // The sun's glint: the 160th power by squaring (x^128 * x^32).
+    float s = max(dot(n, normalize(uLightDir + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float s32 = s;
+    s *= s; s *= s;
+    col += uLightColor * (s * s32 * 0.9);
     alpha = max(alpha, fresnel * 0.8);
 
     // Foam where the water runs shallow on the shore.
-    float foam = smoothstep(0.45, 0.05, depth) * (0.65 + 0.35 * sin(uTime * 2.0 + depth * 25.0 + p.x * 0.3));
-    col = mix(col, (uAmbientSky + uLightColor) * 0.85, foam * 0.7);
-    alpha = max(alpha, foam * 0.85);
+    float foam = smoothstep(0.45, 0.05, depth);
+    if (foam > 0.0) {
+        foam *= 0.65 + 0.35 * sin(uTime * 2.0 + depth * 25.0 + vPhase.x * 0.714);
+        col = mix(col, (uAmbientSky + uLightColor) * 0.85, foam * 0.7);
+        alpha = max(alpha, foam * 0.85);
+    }
 
-    float dist = distance(vWorldPos, uCameraPos);
     float fog = clamp((dist - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fog = fog * fog * (3.0 - 2.0 * fog);
     fragColor = vec4(mix(col, uFogColor, fog), mix(alpha, 1.0, fog));
