@@ -72,12 +72,23 @@ void BM_RenderFrame(benchmark::State& state) {
         engine::World world(std::move(config));
         game::GameSession session(world);
         game::SceneView view;
+        // As the game's window does: a frame is presented when the next one starts drawing, so
+        // the next frame's simulation overlaps the rasteriser. Presenting waits for the frame
+        // (an offscreen swap would not, a window's does).
+        bool presentPending = false;
+        const auto present = [&] {
+            if (!presentPending) return;
+            renderer->Finish();
+            window->SwapBuffers();
+            presentPending = false;
+        };
         world.Loop().Hooks().render = [&] {
+            present();
             view.Update(world);
             renderer->SetViewport(window->Width(), window->Height());
             renderer->Render(world.Scenes(), world.Loop().Time());
-            window->SwapBuffers();
-            renderer->Finish();
+            renderer->Flush();
+            presentPending = true;
         };
         session.SetInputSource([](engine::Input&) {
             if (game::MoveMgr::Instance == nullptr) return;
@@ -98,6 +109,11 @@ void BM_RenderFrame(benchmark::State& state) {
             session.RunFrames(1);
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        // The last frame counts until it is done.
+        const auto start = std::chrono::steady_clock::now();
+        present();
+        if (!times.empty())
+            times.back() += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
         std::sort(times.begin(), times.end());
         double total = 0.0;
@@ -122,7 +138,7 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(150)
+    ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -171,8 +171,16 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     std::int64_t framesShown = 0;
     std::int64_t screenshotAt = -1;
     // The screenshot is read after drawing and before presenting: after the swap the back buffer
-    // holds nothing defined.
+    // holds nothing defined. A frame is presented at the start of the next one's drawing: the
+    // next frame's simulation runs while the (software) rasteriser finishes this one.
+    bool presentPending = false;
+    const auto present = [&] {
+        if (!presentPending) return;
+        window->SwapBuffers();
+        presentPending = false;
+    };
     world.Loop().Hooks().render = [&] {
+        present();
         view.Update(world);
         hpBars.Update(world);
         overlay.Update(world);
@@ -180,10 +188,12 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         renderer->Render(world.Scenes(), world.Loop().Time());
         ++framesShown;
         if (framesShown == screenshotAt && !renderer->Screenshot(cmd.screenshot)) screenshotFailed = true;
-        window->SwapBuffers();
+        renderer->Flush();
+        presentPending = true;
     };
     // A script's "screenshot FILE" draws the frame last shown once more (nothing moves) and writes it.
     stage.SetPictureWriter([&](const std::string& file, std::string* error) {
+        present();
         renderer->SetViewport(window->Width(), window->Height());
         renderer->Render(world.Scenes(), world.Loop().Time());
         const bool ok = renderer->Screenshot(file);
@@ -228,6 +238,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         while (!desktop.QuitRequested() && (lastFrame < 0 || framesShown < lastFrame + 2))
             loop.RunFrame();
     }
+    present();
     session.Quit();
     return screenshotFailed ? 1 : 0;
 }

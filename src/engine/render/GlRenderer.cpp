@@ -491,15 +491,25 @@ struct GlRenderer::Impl {
             const bool casts = shadowsOn && r->castShadows && shadow.Intersects(world);
             if (!seen && !casts) continue;
             const Mesh* drawn = mesh.get();
-            if (r->LodDistance() > 0.0f) {
+            const Mesh* far = r->GetLodMesh().get();
+            if (far != nullptr) {
                 const glm::vec3 d = world.Center() - cameraPos;
-                if (glm::dot(d, d) > r->LodDistance() * r->LodDistance()) drawn = r->GetLodMesh().get();
+                if (glm::dot(d, d) > r->LodDistance() * r->LodDistance()) drawn = far;
             }
-            Batch& b = BatchFor(*drawn);
-            b.mesh = drawn;
-            b.lastUsed = frameNumber;
-            if (seen) b.visible.push_back({model, r->tint});
-            if (casts) b.casters.push_back({model, r->tint});
+            if (seen) {
+                Batch& b = BatchFor(*drawn);
+                b.mesh = drawn;
+                b.lastUsed = frameNumber;
+                b.visible.push_back({model, r->tint});
+            }
+            // A shadow shows only the outline, which the coarse mesh keeps at any distance.
+            if (casts) {
+                const Mesh* caster = far != nullptr ? far : mesh.get();
+                Batch& b = BatchFor(*caster);
+                b.mesh = caster;
+                b.lastUsed = frameNumber;
+                b.casters.push_back({model, r->tint});
+            }
         }
         // Scenery: the copies in view join their meshes' batches.
         for (const SceneryRenderer* s : frame.scenery) {
@@ -861,6 +871,10 @@ bool GlRenderer::ReadPixels(Image& out) {
 
 void GlRenderer::Finish() {
     glFinish();
+}
+
+void GlRenderer::Flush() {
+    glFlush();
 }
 
 std::string GlRenderer::Description() const {

@@ -33,6 +33,9 @@ class GlRenderer final : public Renderer {
 
     /// Waits until everything drawn so far is done (benchmarks time whole frames with it).
     void Finish();
+    /// Starts drawing what was asked so far without waiting for it (the rasteriser works while
+    /// the caller goes on).
+    void Flush();
     /// The GL version and renderer strings, for the log.
     std::string Description() const;
 

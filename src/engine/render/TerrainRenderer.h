@@ -27,7 +27,7 @@ class TerrainRenderer : public RenderComponent {
     const std::shared_ptr<const Heightmap>& GetHeightmap() const { return map; }
 
     /// Chunks nearer than lodDistances[0] draw at full detail, and so on outwards.
-    std::array<float, TerrainMesh::kLodCount - 1> lodDistances{45.0f, 90.0f, 160.0f};
+    std::array<float, TerrainMesh::kLodCount - 1> lodDistances{25.0f, 60.0f, 120.0f};
     /// Off by default: the ground receives the bodies' shadows, and its own hills would fill the
     /// whole shadow map (the costliest pass on a software rasteriser).
     bool castShadows = false;

@@ -170,9 +170,10 @@ engine::SceneryRenderer* SceneryView::Attach(engine::Scene& scene, const Scenery
     auto* renderer =
         scene.CreateGameObject(kObjectName)->AddComponent<engine::SceneryRenderer>(std::move(meshes));
     // Bushes and stones are a few pixels each beyond these distances, deep in the fog; trees are
-    // drawn as far as the eye reaches. Bushes are too low to throw a shadow worth its cost.
+    // drawn as far as the eye reaches. Bushes and stones are too low to throw a shadow worth its
+    // cost.
     renderer->SetMeshOptions(static_cast<std::size_t>(SceneryKind::Bush), {45.0f, false});
-    renderer->SetMeshOptions(static_cast<std::size_t>(SceneryKind::Rock), {60.0f, true});
+    renderer->SetMeshOptions(static_cast<std::size_t>(SceneryKind::Rock), {60.0f, false});
     for (const SceneryPiece& piece : layout.pieces) {
         const glm::vec3& p = piece.pos;
         // A little lighter or darker, warmer or cooler, per copy.
