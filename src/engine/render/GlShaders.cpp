@@ -38,7 +38,7 @@ out vec4 vDirect;   // rgb: colour times direct light; a: n.l
 flat out vec4 vAmbientFlat;
 flat out vec4 vDirectFlat;
 #ifdef SHADOWS
-out vec4 vShadowPos;
+out vec3 vShadowPos;  // the shadow map is an orthographic view: no divide
 #endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -56,7 +56,7 @@ void main() {
     vAmbientFlat = ambient;
     vDirectFlat = direct;
 #ifdef SHADOWS
-    vShadowPos = uShadowMatrix * world;
+    vShadowPos = (uShadowMatrix * world).xyz * 0.5 + 0.5;
 #endif
     gl_Position = uViewProj * world;
 }
@@ -73,7 +73,7 @@ in vec4 vDirect;
 flat in vec4 vAmbientFlat;
 flat in vec4 vDirectFlat;
 #ifdef SHADOWS
-in vec4 vShadowPos;
+in vec3 vShadowPos;
 #endif
 uniform vec3 uFogColor;
 uniform float uFacet;
@@ -83,7 +83,7 @@ out vec4 fragColor;
 
 #ifdef SHADOWS
 float Shadow(float ndl) {
-    vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+    vec3 p = vShadowPos;
     if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = uShadowBias * (1.0 + 2.0 * (1.0 - ndl));
     // One filtered tap (the comparison sampler blends the four nearest texels): hard shadows
