@@ -23,6 +23,9 @@ class Environment : public Component {
     float skyExposure = 1.0f;  ///< the sky material's exposure, 0..1
     float farClip = 130.0f;    ///< main camera's far clip distance
     ShadowMode shadows = ShadowMode::Hard;
+    /// Scales the distances at which bodies and ground switch to coarser detail and small scenery
+    /// stops being drawn: below 1 on weaker quality levels.
+    float detailDistanceScale = 1.0f;
     /// Set by the renderer: whether the device can render depth textures.
     bool depthTextureSupported = true;
     /// The main camera renders a depth texture (the water's look needs it).

@@ -210,6 +210,7 @@ struct GlRenderer::Impl {
         ambientGround{0.3f}, fogColor{0.5f}, zenith{0.2f, 0.45f, 0.85f};
     glm::vec2 fogRange{50.0f, 100.0f};
     float dayFactor = 1.0f;
+    float detailScale = 1.0f;  ///< the Environment's detail distance scale, never 0
     bool shadowsOn = false;
 
     ~Impl() {
@@ -494,7 +495,8 @@ struct GlRenderer::Impl {
             const Mesh* far = r->GetLodMesh().get();
             if (far != nullptr) {
                 const glm::vec3 d = world.Center() - cameraPos;
-                if (glm::dot(d, d) > r->LodDistance() * r->LodDistance()) drawn = far;
+                const float lodDistance = r->LodDistance() * detailScale;
+                if (glm::dot(d, d) > lodDistance * lodDistance) drawn = far;
             }
             if (seen) {
                 Batch& b = BatchFor(*drawn);
@@ -526,7 +528,8 @@ struct GlRenderer::Impl {
                             batch->lastUsed = frameNumber;
                         }
                         (pass == 0 ? batch->visible : batch->casters).push_back({i.model, i.tint});
-                    });
+                    },
+                    detailScale);
             }
         }
         staging.clear();
@@ -592,7 +595,7 @@ struct GlRenderer::Impl {
         glBindVertexArray(g.vao);
         for (const auto& [distance, index] : visibleChunks) {
             const TerrainMesh::Chunk& chunk = tm.Chunks()[static_cast<std::size_t>(index)];
-            int lod = TerrainMesh::SelectLod(distance, t.lodDistances) + lodBias;
+            int lod = TerrainMesh::SelectLod(distance / detailScale, t.lodDistances) + lodBias;
             lod = std::min(lod, TerrainMesh::kLodCount - 1);
             const TerrainMesh::IndexRange& range = chunk.lods[lod];
             glDrawElements(
@@ -764,6 +767,9 @@ struct GlRenderer::Impl {
         cameraPos = camera.GetTransform().Position();
         SetupLighting(farClip);
         shadowsOn = frame.environment != nullptr && frame.environment->shadows == ShadowMode::Hard;
+        detailScale = frame.environment != nullptr
+                          ? std::clamp(frame.environment->detailDistanceScale, 0.05f, 10.0f)
+                          : 1.0f;
         if (shadowsOn) ComputeShadowMatrix();
         const Frustum viewFrustum(viewProj);
         const Frustum shadowFrustum(shadowMatrix);

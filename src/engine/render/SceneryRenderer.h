@@ -62,10 +62,11 @@ class SceneryRenderer : public RenderComponent {
     }
 
     /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
-    /// its mesh's draw distance of eye; shadowCasters: only the meshes that cast shadows.
+    /// its mesh's draw distance (times distanceScale) of eye; shadowCasters: only the meshes that
+    /// cast shadows.
     template <typename Visit>
-    void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters,
-                        Visit&& visit) const {
+    void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters, Visit&& visit,
+                        float distanceScale = 1.0f) const {
         for (const Chunk& chunk : chunks) {
             if (!frustum.Intersects(chunk.bounds)) continue;
             for (std::size_t m = 0; m < meshes.size(); ++m) {
@@ -77,7 +78,7 @@ class SceneryRenderer : public RenderComponent {
                     const glm::vec3 centre(around[i]);
                     if (o.drawDistance > 0.0f) {
                         const glm::vec3 d = centre - eye;
-                        const float reach = o.drawDistance + around[i].w;
+                        const float reach = o.drawDistance * distanceScale + around[i].w;
                         if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach) continue;
                     }
                     if (!frustum.IntersectsSphere(centre, around[i].w)) continue;

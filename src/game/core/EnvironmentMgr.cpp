@@ -125,14 +125,17 @@ void EnvironmentMgr::QualityOnChange(DevicesQualityLevel lv) {
         case DevicesQualityLevel::Low:
             env->farClip = 80.0f;
             env->shadows = engine::ShadowMode::None;
+            env->detailDistanceScale = 0.6f;
             break;
         case DevicesQualityLevel::Mid:
             env->farClip = 100.0f;
             env->shadows = engine::ShadowMode::None;
+            env->detailDistanceScale = 0.8f;
             break;
         case DevicesQualityLevel::High:
             env->farClip = 130.0f;
             env->shadows = engine::ShadowMode::Hard;
+            env->detailDistanceScale = 1.0f;
             break;
         default:
             break;

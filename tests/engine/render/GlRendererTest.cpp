@@ -214,6 +214,27 @@ TEST_F(GlRendererTest, RenderersOfOneMeshAreDrawnTogetherWhereEachStands) {
     EXPECT_EQ(renderer->Stats().drawCalls, 3) << "one call per mesh, and the sky";
 }
 
+// The coarse mesh stands in beyond the level-of-detail distance, and the environment's detail
+// scale (lower on weaker quality levels) brings that distance nearer. The two meshes differ in
+// colour, so the pixels tell which one was drawn.
+TEST_F(GlRendererTest, TheCoarseMeshIsDrawnBeyondItsScaledDistance) {
+    AddCamera({0, 0, -12}, {0, 0, 0});
+    engine::MeshRenderer* body = AddMesh(Box({3, 3, 3}, {0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    body->SetLod(Box({3, 3, 3}, {0.1f, 0.1f, 0.9f, 1}), 15.0f);
+    const struct {
+        float detailScale;
+        int channel;
+    } cases[] = {{1.0f, 0}, {0.6f, 2}, {2.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detailScale);
+        environment->detailDistanceScale = c.detailScale;
+        EXPECT_EQ(Dominant(At(Draw(), kWidth / 2, kHeight / 2)), c.channel);
+    }
+    body->SetLod(nullptr, 15.0f);
+    environment->detailDistanceScale = 0.1f;
+    EXPECT_EQ(Dominant(At(Draw(), kWidth / 2, kHeight / 2)), 0) << "no coarse mesh: the mesh itself";
+}
+
 TEST_F(GlRendererTest, TerrainChunksOutsideTheViewAreNotDrawn) {
     AddIsland();
     engine::Camera* camera = AddCamera({0, 10, 0}, {0, 5, 60});

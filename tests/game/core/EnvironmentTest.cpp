@@ -159,18 +159,19 @@ TEST_F(EnvironmentTest, ASavedPhaseResumesWithItsBrightnessAtOnce) {
     }
 }
 
-TEST_F(EnvironmentTest, QualityChangesTheFarClipAndShadows) {
+TEST_F(EnvironmentTest, QualityChangesTheFarClipShadowsAndDetail) {
     struct Case {
         game::DevicesQualityLevel level;
         float farClip;
         engine::ShadowMode shadows;
+        float detail;
     };
     const Case cases[] = {
-        {game::DevicesQualityLevel::Low, 80.0f, engine::ShadowMode::None},
-        {game::DevicesQualityLevel::High, 130.0f, engine::ShadowMode::Hard},
-        {game::DevicesQualityLevel::Mid, 100.0f, engine::ShadowMode::None},
+        {game::DevicesQualityLevel::Low, 80.0f, engine::ShadowMode::None, 0.6f},
+        {game::DevicesQualityLevel::High, 130.0f, engine::ShadowMode::Hard, 1.0f},
+        {game::DevicesQualityLevel::Mid, 100.0f, engine::ShadowMode::None, 0.8f},
         // Unknown leaves the last quality's values.
-        {game::DevicesQualityLevel::UnKnow, 100.0f, engine::ShadowMode::None},
+        {game::DevicesQualityLevel::UnKnow, 100.0f, engine::ShadowMode::None, 0.8f},
     };
     Build();
     mgr->Init();  // a second Init still follows the setting once
@@ -178,6 +179,7 @@ TEST_F(EnvironmentTest, QualityChangesTheFarClipAndShadows) {
         game::SettingData::Instance().SetPlayerSettingQualityLevel(c.level);
         EXPECT_EQ(env->farClip, c.farClip) << game::EnumName(c.level);
         EXPECT_EQ(env->shadows, c.shadows) << game::EnumName(c.level);
+        EXPECT_FLOAT_EQ(env->detailDistanceScale, c.detail) << game::EnumName(c.level);
     }
 }
 
