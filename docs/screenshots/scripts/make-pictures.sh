@@ -16,7 +16,7 @@ shoot() {
         --size "${4:-960x540}" --data-dir "$data/save" > /dev/null
 }
 shoot effects/bite.png          bite          creatures
-shoot effects/roar.png          roar          creatures
+shoot effects/roar.png          roar          fight
 shoot effects/dizzy.png         dizzy         creatures
 shoot effects/skill1.png        skill1        bawanglong
 shoot effects/skill2.png        skill2        bawanglong

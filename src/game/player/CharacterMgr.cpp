@@ -136,6 +136,8 @@ void CharacterMgr::LateUpdateFrame(float dt) {
             StopRunSmoke();
         }
     }
+    // The splashes stay on the surface as the water deepens under the wading body.
+    if (haswaterps && selfAnimalTrans != nullptr) PlayerEffects::FollowWater(selfAnimalTrans->Owner());
     scenePsTC += dt;
     if (scenePsTC >= kScenePsPeriod) {
         scenePsTC = 0.0f;
@@ -148,7 +150,8 @@ bool CharacterMgr::IsHighQuality() const {
 }
 
 void CharacterMgr::PlayOnBody(const char* name, float recycleTime) {
-    PlayerEffects::Play(name, recycleTime, selfAnimalTrans != nullptr ? &selfAnimalTrans->Owner() : &Owner());
+    PlayerEffects::PlayOnBody(name, recycleTime,
+                              selfAnimalTrans != nullptr ? selfAnimalTrans->Owner() : Owner());
 }
 
 void CharacterMgr::PlayScenePS() {

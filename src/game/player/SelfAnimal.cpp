@@ -207,7 +207,7 @@ void SelfAnimal::Upgrade() {
     nextLvExp = static_cast<float>(DataManager::Instance().GetAnimalCurLvNeedExp(lv));
     SetCurHunger(maxHunger);
     SetCurThirsty(maxThirsty);
-    PlayerEffects::Play("TX_Upgrade", 1.0f, BodyObject());
+    PlayerEffects::PlayOnBody("TX_Upgrade", 1.0f, *BodyObject());
     LevelUpReported.Invoke(save.PlayerLevel());
 }
 
@@ -379,7 +379,7 @@ void SelfAnimal::MakeFriend() {
 }
 
 void SelfAnimal::PlayAttackEffect() {
-    PlayerEffects::Play("TX_Hit_Self", 0.6f, BodyObject());
+    PlayerEffects::PlayOnBody("TX_Hit_Self", 0.6f, *BodyObject());
 }
 
 int SelfAnimal::AllowedFriends(int level) {
