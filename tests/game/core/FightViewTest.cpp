@@ -2,6 +2,7 @@
 // through the fight view, with the player's big head in front of it. Rendered on an offscreen GL
 // context (skipped only when none can be made).
 #include "GameCoreFixture.h"
+#include "GameOnScreenFixture.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -33,26 +34,8 @@ namespace {
 
 constexpr int kRaptor = 8;
 
-class FightViewTest : public gamecore_test::GameCoreFixture {
+class FightViewTest : public gamecore_test::GameOnScreenFixture<240, 136> {
   protected:
-    static constexpr int kWidth = 240, kHeight = 136;
-
-    void SetUp() override {
-        GameCoreFixture::SetUp();
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, {}))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
-    }
-    void TearDown() override {
-        if (world) world->Scenes().UnloadAll();
-        renderer.reset();
-        window.reset();
-        GameCoreFixture::TearDown();
-    }
-
     /// The game under way with a raptor in biting reach ahead of the player, bitten once: its bar shows.
     game::EnemyAnimal* StageFight() {
         StartGame();
@@ -125,9 +108,6 @@ class FightViewTest : public gamecore_test::GameCoreFixture {
         return static_cast<int>(game::HpBarView::kBarWidth * metres * pixelsPerMetre *
                                 game::HpBarView::kBarHeight * metres * pixelsPerMetre);
     }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
 };
 
 TEST_F(FightViewTest, TheBittenCreaturesBarReadsOverThePlayersHead) {

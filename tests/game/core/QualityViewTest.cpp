@@ -2,6 +2,7 @@
 // game's environment draws far less at Low than at High. Rendered on an offscreen GL context
 // (skipped only when none can be made).
 #include "GameCoreFixture.h"
+#include "GameOnScreenFixture.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
@@ -20,26 +21,8 @@ namespace {
 
 using game::DevicesQualityLevel;
 
-class QualityViewTest : public gamecore_test::GameCoreFixture {
+class QualityViewTest : public gamecore_test::GameOnScreenFixture<64, 48> {
   protected:
-    static constexpr int kWidth = 64, kHeight = 48;
-
-    void SetUp() override {
-        GameCoreFixture::SetUp();
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, {}))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
-    }
-    void TearDown() override {
-        if (world) world->Scenes().UnloadAll();
-        renderer.reset();
-        window.reset();
-        GameCoreFixture::TearDown();
-    }
-
     /// Pixels redder than the sky at the left end of their row: the far box's colour, even
     /// through the fog that thickens towards the far clip.
     int RedPixels() {
@@ -57,9 +40,6 @@ class QualityViewTest : public gamecore_test::GameCoreFixture {
         }
         return red;
     }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
 };
 
 TEST_F(QualityViewTest, AnObjectBetweenTheLowAndHighFarClipsShowsOnlyAtHigh) {

@@ -1,6 +1,7 @@
 // The game scene's wiring for the screen: what SceneView adds, the generated bodies it dresses the
 // player and the creatures in, and the placeholder shapes kept for a missing model.
 #include "GameCoreFixture.h"
+#include "GameOnScreenFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -108,28 +109,8 @@ namespace {
 
 // A generated body on a real (offscreen) GL context: what reaches the pixels. Skipped only when
 // no context can be made on this machine.
-class BodyOnScreenTest : public gamecore_test::GameCoreFixture {
+class BodyOnScreenTest : public gamecore_test::GameOnScreenFixture<96, 64> {
   protected:
-    static constexpr int kWidth = 96, kHeight = 64;
-
-    void SetUp() override {
-        GameCoreFixture::SetUp();
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, {}))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
-    }
-    void TearDown() override {
-        if (world) world->Scenes().UnloadAll();
-        renderer.reset();
-        window.reset();
-        GameCoreFixture::TearDown();
-    }
-
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
 };
 
 /// A colour's shares of red, green and blue: the same under brighter or dimmer light.

@@ -13,6 +13,8 @@
 #include "game/player/AnimatorMgr.h"
 #include "game/player/BodyModel.h"
 
+#include "EffectSpread.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -30,13 +32,8 @@ constexpr int kSmall = 5;  // knee-high hunter (about 0.6 m)
 constexpr int kTall = 12;  // long-necked giant (about 9 m)
 
 /// Where the particles of an effect are, in the world.
-struct Spread {
-    float low = 1e30f;
-    float high = -1e30f;
-    float size = 0.0f;
-    glm::vec3 mean{0.0f};
-    int count = 0;
-};
+using Spread = testing_support::EffectSpread;
+using testing_support::SpreadOf;
 
 class EffectHeightTest : public CreatureFixture {
   protected:
@@ -51,25 +48,6 @@ class EffectHeightTest : public CreatureFixture {
     void RunEffects(float seconds = 0.3f) {
         for (float t = 0.0f; t < seconds; t += kFrameDt)
             effects->LateUpdateFrame(kFrameDt);
-    }
-
-    static Spread SpreadOf(const game::GamePSParam& request) {
-        Spread s;
-        if (request.psTrans == nullptr) return s;
-        std::vector<engine::ParticleSystem*> systems;
-        request.psTrans->GetComponentsInChildren<engine::ParticleSystem>(systems, true);
-        std::vector<engine::ParticleBillboard> all;
-        for (engine::ParticleSystem* system : systems)
-            system->AppendBillboards(all);
-        for (const engine::ParticleBillboard& b : all) {
-            s.low = std::min(s.low, b.position.y);
-            s.high = std::max(s.high, b.position.y);
-            s.size = std::max(s.size, b.size);
-            s.mean += b.position;
-        }
-        s.count = static_cast<int>(all.size());
-        if (s.count > 0) s.mean /= static_cast<float>(s.count);
-        return s;
     }
 
     /// The top of the creature's colliders under a ray from the sky over its middle.

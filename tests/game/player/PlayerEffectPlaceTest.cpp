@@ -17,6 +17,8 @@
 #include "game/player/PlayerEffects.h"
 #include "game/player/SelfAnimal.h"
 
+#include "EffectSpread.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/common.hpp>
@@ -34,12 +36,8 @@ namespace {
 constexpr float kDt = 1.0f / 30.0f;
 
 /// Where the live particles of an effect are, in the world.
-struct Spread {
-    glm::vec3 mean{0.0f};
-    float low = 1e30f;
-    float size = 0.0f;  ///< the largest billboard
-    int count = 0;
-};
+using Spread = testing_support::EffectSpread;
+using testing_support::SpreadOf;
 
 /// Distance from a point to a box (0 inside).
 float DistanceToBox(const glm::vec3& p, const engine::Bounds& box) {
@@ -97,24 +95,6 @@ class PlayerEffectPlaceTest : public PlayerFixture {
     void RunEffects(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kDt)
             effects->LateUpdateFrame(kDt);
-    }
-
-    static Spread SpreadOf(const game::GamePSParam& request) {
-        Spread s;
-        if (request.psTrans == nullptr) return s;
-        std::vector<engine::ParticleSystem*> systems;
-        request.psTrans->GetComponentsInChildren<engine::ParticleSystem>(systems, true);
-        std::vector<engine::ParticleBillboard> all;
-        for (engine::ParticleSystem* system : systems)
-            system->AppendBillboards(all);
-        for (const engine::ParticleBillboard& b : all) {
-            s.mean += b.position;
-            s.low = std::min(s.low, b.position.y);
-            s.size = std::max(s.size, b.size);
-        }
-        s.count = static_cast<int>(all.size());
-        if (s.count > 0) s.mean /= static_cast<float>(s.count);
-        return s;
     }
 
     game::GamePSPool* effects = nullptr;

@@ -1,0 +1,43 @@
+// The game's own scene on a real (offscreen) GL context, for tests of what reaches the pixels.
+// Skipped only when no context can be made on this machine.
+#pragma once
+
+#include "GameCoreFixture.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/OffscreenGl.h"
+#include "engine/scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gamecore_test {
+
+template <int Width, int Height>
+class GameOnScreenFixture : public GameCoreFixture {
+  protected:
+    static constexpr int kWidth = Width, kHeight = Height;
+
+    void SetUp() override {
+        GameCoreFixture::SetUp();
+        render_testing::OffscreenGl gl;
+        if (!gl.Open(kWidth, kHeight, {}))
+            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
+        ASSERT_TRUE(gl.renderer) << gl.error;
+        window = std::move(gl.window);
+        renderer = std::move(gl.renderer);
+    }
+    void TearDown() override {
+        // Scene objects first, then the GL objects, then the context.
+        if (world) world->Scenes().UnloadAll();
+        renderer.reset();
+        window.reset();
+        GameCoreFixture::TearDown();
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+};
+
+}  // namespace gamecore_test
