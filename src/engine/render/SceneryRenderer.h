@@ -39,6 +39,10 @@ class SceneryRenderer : public RenderComponent {
     struct MeshOptions {
         float drawDistance = 0.0f;  ///< 0: as far as the camera sees
         bool castShadows = true;
+        /// A coarser copy drawn beyond farDistance (none: the mesh at every distance); shadows are
+        /// cast by it at any distance (a shadow shows only the outline).
+        std::shared_ptr<const Mesh> farMesh{};
+        float farDistance = 0.0f;
     };
 
     /// meshes: one per kind of scenery; chunkSize: edge of a chunk in world units.
@@ -62,8 +66,9 @@ class SceneryRenderer : public RenderComponent {
     }
 
     /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
-    /// its mesh's draw distance (times distanceScale) of eye; shadowCasters: only the meshes that
-    /// cast shadows.
+    /// its mesh's draw distance (times distanceScale) of eye, with the mesh to draw it with (the far
+    /// one beyond the far distance times distanceScale); shadowCasters: only the meshes that cast
+    /// shadows, each with its far mesh when it has one.
     template <typename Visit>
     void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters, Visit&& visit,
                         float distanceScale = 1.0f) const {
@@ -74,15 +79,20 @@ class SceneryRenderer : public RenderComponent {
                 if (shadowCasters && !o.castShadows) continue;
                 const std::vector<SceneryInstance>& list = chunk.byMesh[m];
                 const std::vector<glm::vec4>& around = chunk.spheres[m];
+                const Mesh& near = *meshes[m];
+                const Mesh* far = o.farMesh.get();
+                const float farSq =
+                    far != nullptr ? o.farDistance * o.farDistance * distanceScale * distanceScale : 1e30f;
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     const glm::vec3 centre(around[i]);
+                    const glm::vec3 d = centre - eye;
+                    const float distanceSq = d.x * d.x + d.y * d.y + d.z * d.z;
                     if (o.drawDistance > 0.0f) {
-                        const glm::vec3 d = centre - eye;
                         const float reach = o.drawDistance * distanceScale + around[i].w;
-                        if (d.x * d.x + d.y * d.y + d.z * d.z > reach * reach) continue;
+                        if (distanceSq > reach * reach) continue;
                     }
                     if (!frustum.IntersectsSphere(centre, around[i].w)) continue;
-                    visit(*meshes[m], list[i]);
+                    visit(far != nullptr && (shadowCasters || distanceSq > farSq) ? *far : near, list[i]);
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "game/core/SceneryView.h"
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshSimplify.h"
 #include "engine/render/SceneryRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -160,6 +161,16 @@ std::shared_ptr<const engine::Mesh> SceneryView::MeshOf(SceneryKind kind) {
     return cache[slot];
 }
 
+std::shared_ptr<const engine::Mesh> SceneryView::FarMeshOf(SceneryKind kind) {
+    static std::mutex lock;
+    static std::array<std::shared_ptr<const engine::Mesh>, kSceneryKindNames.size()> cache;
+    const auto slot = static_cast<std::size_t>(kind);
+    const std::shared_ptr<const engine::Mesh> near = MeshOf(kind);
+    std::lock_guard<std::mutex> guard(lock);
+    if (!cache[slot]) cache[slot] = std::make_shared<const engine::Mesh>(engine::SimplifyForDistance(*near));
+    return cache[slot];
+}
+
 engine::SceneryRenderer* SceneryView::Attach(engine::Scene& scene, const SceneryLayout& layout) {
     if (engine::GameObject* existing = scene.Find(kObjectName)) {
         if (auto* r = existing->GetComponent<engine::SceneryRenderer>()) return r;
@@ -170,10 +181,17 @@ engine::SceneryRenderer* SceneryView::Attach(engine::Scene& scene, const Scenery
     auto* renderer =
         scene.CreateGameObject(kObjectName)->AddComponent<engine::SceneryRenderer>(std::move(meshes));
     // Bushes and stones are a few pixels each beyond these distances, deep in the fog; trees are
-    // drawn as far as the eye reaches. Bushes and stones are too low to throw a shadow worth its
-    // cost.
-    renderer->SetMeshOptions(static_cast<std::size_t>(SceneryKind::Bush), {45.0f, false});
-    renderer->SetMeshOptions(static_cast<std::size_t>(SceneryKind::Rock), {60.0f, false});
+    // drawn as far as the eye reaches, coarse beyond kFarDistance. Bushes and stones are too low
+    // to throw a shadow worth its cost.
+    for (std::size_t k = 0; k < kSceneryKindNames.size(); ++k) {
+        const auto kind = static_cast<SceneryKind>(k);
+        engine::SceneryRenderer::MeshOptions options;
+        options.drawDistance = kind == SceneryKind::Bush ? 45.0f : kind == SceneryKind::Rock ? 60.0f : 0.0f;
+        options.castShadows = kind != SceneryKind::Bush && kind != SceneryKind::Rock;
+        options.farMesh = FarMeshOf(kind);
+        options.farDistance = kFarDistance;
+        renderer->SetMeshOptions(k, options);
+    }
     for (const SceneryPiece& piece : layout.pieces) {
         const glm::vec3& p = piece.pos;
         // A little lighter or darker, warmer or cooler, per copy.

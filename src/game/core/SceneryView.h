@@ -22,6 +22,10 @@ class SceneryView {
 
     /// The mesh of a kind, standing on y = 0 (roots a little below), built once.
     static std::shared_ptr<const engine::Mesh> MeshOf(SceneryKind kind);
+    /// A coarse copy of MeshOf(kind), drawn from afar and for shadows.
+    static std::shared_ptr<const engine::Mesh> FarMeshOf(SceneryKind kind);
+    /// Distance from the eye (at High detail) beyond which scenery is drawn with its coarse mesh.
+    static constexpr float kFarDistance = 35.0f;
     /// Adds "Scenery" with its renderer to the scene (once: a second call returns the first one).
     static engine::SceneryRenderer* Attach(engine::Scene& scene, const SceneryLayout& layout);
 };

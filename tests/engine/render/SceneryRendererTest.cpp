@@ -64,4 +64,29 @@ TEST(SceneryRendererTest, DrawDistanceReachesTheCopysEdge) {
     EXPECT_TRUE(f.Visit(false).contains({1, -17}));
 }
 
+// Beyond the far distance (scaled as the quality level asks) a copy is drawn with the coarse mesh;
+// shadows are always cast by it.
+TEST(SceneryRendererTest, FarCopiesAndShadowsUseTheCoarseMesh) {
+    auto near = std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box({1, 4, 1}, glm::vec4(1.0f)));
+    auto far = std::make_shared<const engine::Mesh>(engine::MeshBuilder::Box({1, 4, 1}, glm::vec4(0.5f)));
+    SceneryRenderer scenery{{near}, 50.0f};
+    scenery.SetMeshOptions(0, {0.0f, true, far, 20.0f});
+    for (float z : {-10.0f, -30.0f, -60.0f})
+        scenery.Add(0, glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, z}));
+    const auto drawnFar = [&](bool shadows, float scale) {
+        std::set<int> zs;
+        scenery.ForEachVisible(
+            ViewAlongMinusZ(), glm::vec3(0.0f), shadows,
+            [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy) {
+                if (&mesh == far.get()) zs.insert(static_cast<int>(copy.model[3].z));
+            },
+            scale);
+        return zs;
+    };
+    EXPECT_EQ(drawnFar(false, 1.0f), (std::set<int>{-30, -60}));
+    EXPECT_EQ(drawnFar(false, 2.0f), (std::set<int>{-60}));
+    EXPECT_EQ(drawnFar(false, 0.4f), (std::set<int>{-10, -30, -60}));
+    EXPECT_EQ(drawnFar(true, 1.0f), (std::set<int>{-10, -30, -60}));
+}
+
 }  // namespace
