@@ -125,12 +125,12 @@ void EnvironmentMgr::QualityOnChange(DevicesQualityLevel lv) {
         case DevicesQualityLevel::Low:
             env->farClip = 80.0f;
             env->shadows = engine::ShadowMode::None;
-            env->detailDistanceScale = 0.6f;
+            env->detailDistanceScale = 0.7f;
             break;
         case DevicesQualityLevel::Mid:
             env->farClip = 100.0f;
             env->shadows = engine::ShadowMode::None;
-            env->detailDistanceScale = 0.8f;
+            env->detailDistanceScale = 0.85f;
             break;
         case DevicesQualityLevel::High:
             env->farClip = 130.0f;

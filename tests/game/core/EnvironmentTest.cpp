@@ -167,11 +167,11 @@ TEST_F(EnvironmentTest, QualityChangesTheFarClipShadowsAndDetail) {
         float detail;
     };
     const Case cases[] = {
-        {game::DevicesQualityLevel::Low, 80.0f, engine::ShadowMode::None, 0.6f},
+        {game::DevicesQualityLevel::Low, 80.0f, engine::ShadowMode::None, 0.7f},
         {game::DevicesQualityLevel::High, 130.0f, engine::ShadowMode::Hard, 1.0f},
-        {game::DevicesQualityLevel::Mid, 100.0f, engine::ShadowMode::None, 0.8f},
+        {game::DevicesQualityLevel::Mid, 100.0f, engine::ShadowMode::None, 0.85f},
         // Unknown leaves the last quality's values.
-        {game::DevicesQualityLevel::UnKnow, 100.0f, engine::ShadowMode::None, 0.8f},
+        {game::DevicesQualityLevel::UnKnow, 100.0f, engine::ShadowMode::None, 0.85f},
     };
     Build();
     mgr->Init();  // a second Init still follows the setting once
