@@ -795,6 +795,9 @@ struct GlRenderer::Impl {
         UseLit(true, 0.55f);
         for (const TerrainRenderer* t : frame.terrains)
             DrawTerrain(*t, viewFrustum, true, 0);
+        // The ground goes to the rasteriser now: a software rasteriser's threads start on a flushed
+        // batch at once and draw it while the bodies, sky and water are still being prepared here.
+        glFlush();
         UseLit(false, 0.0f);
         DrawBatches(false);
 
