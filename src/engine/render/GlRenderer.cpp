@@ -184,7 +184,6 @@ struct GlRenderer::Impl {
     int width = 1, height = 1;
     /// [faceted terrain, flat bodies][without, with shadows]
     LitProgram litPrograms[2][2];
-    LitProgram* lit = &litPrograms[0][0];
     DepthProgram depth;
     SkyProgram sky, starrySky;
     WaterProgram water;
@@ -627,7 +626,7 @@ struct GlRenderer::Impl {
 
     /// Makes the lit program of the variant current and sets its uniforms.
     void UseLit(bool faceted, float facet) {
-        lit = &litPrograms[faceted ? 1 : 0][shadowsOn ? 1 : 0];
+        const LitProgram* lit = &litPrograms[faceted ? 1 : 0][shadowsOn ? 1 : 0];
         glUseProgram(lit->id);
         Uniform(lit->viewProj, viewProj);
         Uniform(lit->shadowMatrix, shadowMatrix);

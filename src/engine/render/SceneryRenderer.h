@@ -13,7 +13,6 @@
 #include <glm/vec4.hpp>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 namespace engine {
@@ -52,18 +51,6 @@ class SceneryRenderer : public RenderComponent {
 
     /// Places a copy of mesh number meshIndex (world matrix; tint times its vertex colours).
     void Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint = glm::vec4(1.0f));
-
-    /// Calls visit(mesh, copies) for each mesh of each chunk that intersects the frustum.
-    template <typename Visit>
-    void ForEachIn(const Frustum& frustum, Visit&& visit) const {
-        for (const Chunk& chunk : chunks) {
-            if (!frustum.Intersects(chunk.bounds)) continue;
-            for (std::size_t m = 0; m < meshes.size(); ++m) {
-                if (!chunk.byMesh[m].empty())
-                    visit(*meshes[m], std::span<const SceneryInstance>(chunk.byMesh[m]));
-            }
-        }
-    }
 
     /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
     /// its mesh's draw distance (times distanceScale) of eye, with the mesh to draw it with (the far

@@ -97,12 +97,12 @@ TEST_F(SceneryViewTest, EveryPieceBecomesACopyOfItsKindAndOnlyChunksInViewAreVis
     const engine::Frustum frustum(glm::perspective(glm::radians(60.0f), 1.5f, 0.3f, 130.0f) * view);
     std::set<const engine::Mesh*> seen;
     std::size_t copies = 0;
-    r->ForEachIn(frustum, [&](const engine::Mesh& mesh, std::span<const engine::SceneryInstance> list) {
-        seen.insert(&mesh);
-        copies += list.size();
-        for (const auto& i : list)
-            EXPECT_LT(i.model[3].z, 100.0f) << "a copy from the far grove";
-    });
+    r->ForEachVisible(frustum, glm::vec3(6, 5, 30), false,
+                      [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy) {
+                          seen.insert(&mesh);
+                          ++copies;
+                          EXPECT_LT(copy.model[3].z, 100.0f) << "a copy from the far grove";
+                      });
     EXPECT_EQ(seen.size(), 5u);
     EXPECT_EQ(copies, 5u);
 }
