@@ -50,27 +50,24 @@ TEST(MeshSimplifyTest, FewerTrianglesSameOutlineColoursKept) {
     }
 }
 
-// Merged corners can fold a face over; a kept face must still face the way its source did (each
-// source face has a colour of its own here, so the colour tells which face a kept one came from).
-TEST(MeshSimplifyTest, NoFaceTurnsAgainstItsSource) {
-    Mesh egg = MeshBuilder::Ellipsoid({1.0f, 0.6f, 1.4f}, 9, 6, glm::vec4(1.0f));
-    for (std::size_t t = 0; t < egg.TriangleCount(); ++t) {
-        const engine::Color32 id(static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8), 7, 255);
-        for (int k = 0; k < 3; ++k)
-            egg.colors[egg.indices[t * 3 + k]] = id;
-    }
-    for (float detail : {0.2f, 0.34f, 0.5f, 0.8f}) {
-        SCOPED_TRACE(detail);
-        const Mesh far = engine::SimplifyForDistance(egg, detail);
-        EXPECT_GT(far.TriangleCount(), 0u);
-        for (std::size_t t = 0; t < far.TriangleCount(); ++t) {
-            const engine::Color32 c = far.colors[far.indices[t * 3]];
-            const std::size_t source = c.x | (static_cast<std::size_t>(c.y) << 8);
-            ASSERT_LT(source, egg.TriangleCount());
-            const glm::vec3 sourceNormal = egg.normals[egg.indices[source * 3 + 2]];
-            EXPECT_GT(glm::dot(far.normals[far.indices[t * 3]], sourceNormal), 0.0f) << "triangle " << t;
+// A merge that pulls a corner across the opposite side turns the face over: the thin triangle's
+// top corner shares its cell with three low corners, whose mean lies below the triangle's base.
+// Such a face must go rather than show its back.
+TEST(MeshSimplifyTest, AFaceTurnedOverByTheMergeIsDropped) {
+    Mesh m;
+    const auto add = [&m](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        for (glm::vec2 p : {a, b, c}) {
+            m.indices.push_back(static_cast<std::uint32_t>(m.positions.size()));
+            m.positions.emplace_back(p, 0.0f);
+            m.normals.emplace_back(0.0f, 0.0f, 1.0f);
+            m.colors.push_back(engine::Color32(200, 200, 200, 255));
         }
-    }
+    };
+    add({0.5f, 0.5f}, {2.5f, 0.5f}, {1.5f, 0.9f});      // counter-clockwise, facing +z
+    add({1.5f, 0.05f}, {1.6f, 0.05f}, {1.55f, 0.06f});  // low corners in the top corner's cell
+    const Mesh far = engine::SimplifyByClustering(m, 1.0f);
+    for (std::size_t t = 0; t < far.TriangleCount(); ++t)
+        EXPECT_GT(far.normals[far.indices[t * 3]].z, 0.0f) << "triangle " << t << " shows its back";
 }
 
 TEST(MeshSimplifyTest, CellSizeOfZeroOrBrokenMeshLeavesItAlone) {
