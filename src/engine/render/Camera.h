@@ -5,6 +5,7 @@
 
 #include "engine/core/TypeName.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/scene/GameObject.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -20,6 +21,10 @@ class Camera : public RenderComponent {
     bool useEnvironmentFarClip = true;
     /// Lower depth draws first; the first enabled camera by depth is the main camera.
     int depth = 0;
+    /// The object the view is about (a followed character), or none. Bodies and scenery that
+    /// stand between the camera and it are drawn see-through, so a tree crown the camera has
+    /// swung into, or a creature passing in front, never hides it. Its own renderers stay solid.
+    WeakRef<GameObject> focus;
 
     RenderKind Kind() const override { return RenderKind::Camera; }
 

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneryRenderer.h"
+#include "engine/render/SightLine.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/UiBatch.h"
@@ -122,9 +123,10 @@ struct GpuMesh {
 struct Batch {
     std::uint64_t meshId = 0;
     const Mesh* mesh = nullptr;
-    std::vector<InstanceData> visible;                ///< in the main view
-    std::vector<InstanceData> casters;                ///< in the shadow area, casting
-    std::size_t visibleOffset = 0, casterOffset = 0;  ///< into the instance buffer, in instances
+    std::vector<InstanceData> visible;     ///< in the main view
+    std::vector<InstanceData> casters;     ///< in the shadow area, casting
+    std::vector<InstanceData> seeThrough;  ///< in the main view, in front of the focus
+    std::size_t visibleOffset = 0, casterOffset = 0, seeThroughOffset = 0;  ///< into the instance buffer
     std::int64_t lastUsed = 0;
 };
 
@@ -182,8 +184,12 @@ float FlatDistance(const glm::vec3& p, const Bounds& b) {
 struct GlRenderer::Impl {
     GlRendererSettings settings;
     int width = 1, height = 1;
-    /// [faceted terrain, flat bodies][without, with shadows]
-    LitProgram litPrograms[2][2];
+    /// The lit program's variants: the terrain, the bodies and scenery, and those drawn see-through.
+    enum LitVariant { kFlat = 0, kFaceted = 1, kSeeThrough = 2 };
+    /// What DrawBatches draws of each batch.
+    enum class BatchList { Visible, Casters, SeeThrough };
+    /// [variant][without, with shadows]
+    LitProgram litPrograms[3][2];
     DepthProgram depth;
     SkyProgram sky, starrySky;
     WaterProgram water;
@@ -211,6 +217,11 @@ struct GlRenderer::Impl {
     float dayFactor = 1.0f;
     float detailScale = 1.0f;  ///< the Environment's detail distance scale, never 0
     bool shadowsOn = false;
+    /// The camera's focus this frame: the sight line to its middle, and its own mesh renderers
+    /// (sorted), which never go see-through.
+    bool focusOn = false;
+    SightLine sightLine;
+    std::vector<const MeshRenderer*> focusParts;
 
     ~Impl() {
         for (auto& [id, m] : gpuMeshes)
@@ -234,11 +245,13 @@ struct GlRenderer::Impl {
     }
 
     bool Init(std::string* error) {
-        for (int faceted = 0; faceted < 2; ++faceted) {
+        for (int variant = 0; variant < 3; ++variant) {
             for (int shadowed = 0; shadowed < 2; ++shadowed) {
-                std::string defines = faceted ? "#define FACETED 1\n" : "";
+                std::string defines = variant == kFaceted      ? "#define FACETED 1\n"
+                                      : variant == kSeeThrough ? "#define SEETHROUGH 1\n"
+                                                               : "";
                 if (shadowed) defines += "#define SHADOWS 1\n";
-                LitProgram& p = litPrograms[faceted][shadowed];
+                LitProgram& p = litPrograms[variant][shadowed];
                 p.id = LinkGlProgram(glsl::WithDefines(glsl::kLitVertex, defines.c_str()).c_str(),
                                      glsl::WithDefines(glsl::kLitFragment, defines.c_str()).c_str(), error);
                 if (p.id == 0) return false;
@@ -476,10 +489,41 @@ struct GlRenderer::Impl {
         shadowMatrix = proj * lightView;
     }
 
+    /// The focus object's mesh renderers and the sight line from the eye to their middle.
+    void FindFocus(const Camera& camera) {
+        focusOn = false;
+        focusParts.clear();
+        GameObject* focus = camera.focus.Get();
+        if (focus == nullptr || !focus->ActiveInHierarchy()) return;
+        Bounds body;
+        CollectFocusParts(*focus, body);
+        if (body.IsEmpty()) return;
+        std::sort(focusParts.begin(), focusParts.end());
+        sightLine = SightLine(cameraPos, body.Center());
+        focusOn = true;
+    }
+
+    void CollectFocusParts(const GameObject& object, Bounds& body) {
+        if (!object.ActiveSelf()) return;
+        for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+            const auto* r = dynamic_cast<const MeshRenderer*>(object.ComponentAt(i));
+            if (r == nullptr || !r->IsEnabled() || !r->GetMesh()) continue;
+            focusParts.push_back(r);
+            body.Encapsulate(r->LocalBounds().Transformed(r->GetTransform().LocalToWorldMatrix()));
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i)
+            CollectFocusParts(*object.Child(i), body);
+    }
+
+    bool IsFocusPart(const MeshRenderer* r) const {
+        return std::binary_search(focusParts.begin(), focusParts.end(), r);
+    }
+
     void CollectInstances(const Frustum& view, const Frustum& shadow) {
         for (Batch& b : batches) {
             b.visible.clear();
             b.casters.clear();
+            b.seeThrough.clear();
             b.mesh = nullptr;
         }
         for (const MeshRenderer* r : frame.meshes) {
@@ -501,7 +545,8 @@ struct GlRenderer::Impl {
                 Batch& b = BatchFor(*drawn);
                 b.mesh = drawn;
                 b.lastUsed = frameNumber;
-                b.visible.push_back({model, r->tint});
+                const bool hides = focusOn && sightLine.Crosses(world) && !IsFocusPart(r);
+                (hides ? b.seeThrough : b.visible).push_back({model, r->tint});
             }
             // A shadow shows only the outline, which the coarse mesh keeps at any distance.
             if (casts) {
@@ -519,14 +564,19 @@ struct GlRenderer::Impl {
                 Batch* batch = nullptr;
                 s->ForEachVisible(
                     pass == 0 ? view : shadow, cameraPos, pass == 1,
-                    [&](const Mesh& mesh, const SceneryInstance& i) {
+                    [&](const Mesh& mesh, const SceneryInstance& i, const glm::vec4& sphere) {
                         if (&mesh != last) {
                             last = &mesh;
                             batch = &BatchFor(mesh);
                             batch->mesh = &mesh;
                             batch->lastUsed = frameNumber;
                         }
-                        (pass == 0 ? batch->visible : batch->casters).push_back({i.model, i.tint});
+                        std::vector<InstanceData>* list = &batch->casters;
+                        if (pass == 0) {
+                            const bool hides = focusOn && sightLine.Crosses(glm::vec3(sphere), sphere.w);
+                            list = hides ? &batch->seeThrough : &batch->visible;
+                        }
+                        list->push_back({i.model, i.tint});
                     },
                     detailScale);
             }
@@ -537,6 +587,8 @@ struct GlRenderer::Impl {
             staging.insert(staging.end(), b.visible.begin(), b.visible.end());
             b.casterOffset = staging.size();
             staging.insert(staging.end(), b.casters.begin(), b.casters.end());
+            b.seeThroughOffset = staging.size();
+            staging.insert(staging.end(), b.seeThrough.begin(), b.seeThrough.end());
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t bytes = staging.size() * sizeof(InstanceData);
@@ -548,14 +600,20 @@ struct GlRenderer::Impl {
         if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging.data());
     }
 
-    void DrawBatches(bool casters) {
+    void DrawBatches(BatchList which) {
+        const bool casters = which == BatchList::Casters;
         for (Batch& b : batches) {
-            const std::vector<InstanceData>& list = casters ? b.casters : b.visible;
+            const std::vector<InstanceData>& list = casters                       ? b.casters
+                                                    : which == BatchList::Visible ? b.visible
+                                                                                  : b.seeThrough;
             if (list.empty() || b.mesh == nullptr) continue;
             GpuMesh& g = Upload(*b.mesh, true);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            const std::size_t base = (casters ? b.casterOffset : b.visibleOffset) * sizeof(InstanceData);
+            const std::size_t first = casters                       ? b.casterOffset
+                                      : which == BatchList::Visible ? b.visibleOffset
+                                                                    : b.seeThroughOffset;
+            const std::size_t base = first * sizeof(InstanceData);
             for (GLuint i = 0; i < 4; ++i) {
                 glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
@@ -568,6 +626,7 @@ struct GlRenderer::Impl {
             stats.triangles +=
                 static_cast<std::int64_t>(g.indexCount / 3) * static_cast<std::int64_t>(list.size());
             if (!casters) stats.meshInstances += static_cast<int>(list.size());
+            if (which == BatchList::SeeThrough) stats.seeThroughInstances += static_cast<int>(list.size());
         }
         glBindVertexArray(0);
     }
@@ -618,15 +677,15 @@ struct GlRenderer::Impl {
         for (const TerrainRenderer* t : frame.terrains) {
             if (t->castShadows) DrawTerrain(*t, shadowFrustum, false, 1);
         }
-        DrawBatches(true);
+        DrawBatches(BatchList::Casters);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         stats.shadowPass = true;
     }
 
     /// Makes the lit program of the variant current and sets its uniforms.
-    void UseLit(bool faceted, float facet) {
-        const LitProgram* lit = &litPrograms[faceted ? 1 : 0][shadowsOn ? 1 : 0];
+    void UseLit(LitVariant variant, float facet) {
+        const LitProgram* lit = &litPrograms[variant][shadowsOn ? 1 : 0];
         glUseProgram(lit->id);
         Uniform(lit->viewProj, viewProj);
         Uniform(lit->shadowMatrix, shadowMatrix);
@@ -770,6 +829,7 @@ struct GlRenderer::Impl {
                           ? std::clamp(frame.environment->detailDistanceScale, 0.05f, 10.0f)
                           : 1.0f;
         if (shadowsOn) ComputeShadowMatrix();
+        FindFocus(camera);
         const Frustum viewFrustum(viewProj);
         const Frustum shadowFrustum(shadowMatrix);
 
@@ -791,14 +851,19 @@ struct GlRenderer::Impl {
 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        UseLit(true, 0.55f);
+        UseLit(kFaceted, 0.55f);
         for (const TerrainRenderer* t : frame.terrains)
             DrawTerrain(*t, viewFrustum, true, 0);
         // The ground goes to the rasteriser now: a software rasteriser's threads start on a flushed
         // batch at once and draw it while the bodies, sky and water are still being prepared here.
         glFlush();
-        UseLit(false, 0.0f);
-        DrawBatches(false);
+        UseLit(kFlat, 0.0f);
+        DrawBatches(BatchList::Visible);
+        // Few copies, and a discarding shader: drawn after the solid ones.
+        if (focusOn) {
+            UseLit(kSeeThrough, 0.0f);
+            DrawBatches(BatchList::SeeThrough);
+        }
 
         DrawSky(glm::inverse(viewProj));
         for (const WaterSurface* w : frame.waters)

@@ -14,6 +14,7 @@ std::string WithDefines(const char* source, const char* defines) {
 // FACETED (the terrain) blends the smooth values with the flat ones of the triangle's provoking
 // corner by uFacet; without it (the bodies and scenery, flat-shaded meshes whose corners share a
 // normal) the flat values alone are passed. SHADOWS adds the shadow map position and lookup.
+// SEETHROUGH draws a flat-shaded mesh with holes (what stands in front of the followed body).
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -93,6 +94,13 @@ float Shadow(float ndl) {
 #endif
 
 void main() {
+#ifdef SEETHROUGH
+    // Screen-door see-through: one pixel in four is kept, on a fixed grid, so what stands behind
+    // shows without blending or sorting. Only the few copies in front of the focus use it (a
+    // discarding shader loses the early depth test).
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 1;
+    if (cell.x + cell.y != 0) discard;
+#endif
 #ifdef FACETED
     vec4 ambient = mix(vAmbient, vAmbientFlat, uFacet);
     vec4 direct = mix(vDirect, vDirectFlat, uFacet);

@@ -16,8 +16,9 @@ class SceneManager;
 struct RenderStats {
     int drawCalls = 0;
     std::int64_t triangles = 0;
-    int terrainChunks = 0;  ///< chunks drawn in the main view
-    int meshInstances = 0;  ///< mesh renderers drawn in the main view
+    int terrainChunks = 0;        ///< chunks drawn in the main view
+    int meshInstances = 0;        ///< mesh renderers drawn in the main view
+    int seeThroughInstances = 0;  ///< of those and the scenery copies: drawn see-through
     bool shadowPass = false;
     bool drewCamera = false;  ///< false when the scenes had no enabled camera
 };

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -55,7 +56,8 @@ class SceneryRenderer : public RenderComponent {
     /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
     /// its mesh's draw distance (times distanceScale) of eye, with the mesh to draw it with (the far
     /// one beyond the far distance times distanceScale); shadowCasters: only the meshes that cast
-    /// shadows, each with its far mesh when it has one.
+    /// shadows, each with its far mesh when it has one. A visit that takes a third argument is also
+    /// given the copy's bounding sphere (centre and radius).
     template <typename Visit>
     void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters, Visit&& visit,
                         float distanceScale = 1.0f) const {
@@ -79,7 +81,12 @@ class SceneryRenderer : public RenderComponent {
                         if (distanceSq > reach * reach) continue;
                     }
                     if (!frustum.IntersectsSphere(centre, around[i].w)) continue;
-                    visit(far != nullptr && (shadowCasters || distanceSq > farSq) ? *far : near, list[i]);
+                    const Mesh& drawn = far != nullptr && (shadowCasters || distanceSq > farSq) ? *far : near;
+                    if constexpr (std::is_invocable_v<Visit, const Mesh&, const SceneryInstance&,
+                                                      const glm::vec4&>)
+                        visit(drawn, list[i], around[i]);
+                    else
+                        visit(drawn, list[i]);
                 }
             }
         }

@@ -18,6 +18,7 @@
 #include "game/creatures/EnemyAnimal.h"
 #include "game/player/Animal.h"
 #include "game/player/BodyModel.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 
@@ -368,7 +369,16 @@ void SceneView::Update(engine::World& world) {
     if (frames - attachedAt < 4 || frames % kDressEvery == 0) DressBodies(scene);
     if (mode == ViewMode::Creatures || mode == ViewMode::Kind || mode == ViewMode::Fight) AimShowcase(scene);
     PoseNearBodies(scene);
+    FocusOnFollowed();
     BodyModel::UpdateAll(world.Loop().DeltaTime());
+}
+
+void SceneView::FocusOnFollowed() {
+    engine::Camera* lens = followLens.Get();
+    if (lens == nullptr) return;
+    const CameraFollow* follow = CameraFollow::Instance;
+    engine::Transform* target = follow != nullptr ? follow->Target() : nullptr;
+    lens->focus.Reset(target != nullptr ? &target->Owner() : nullptr);
 }
 
 void SceneView::Attach(engine::Scene& scene, engine::World& world) {
@@ -396,6 +406,7 @@ void SceneView::Attach(engine::Scene& scene, engine::World& world) {
     engine::GameObject* main = scene.Find("MainCamera");
     if (main != nullptr && main->GetComponent<engine::Camera>() == nullptr)
         main->AddComponent<engine::Camera>();
+    followLens.Reset(main != nullptr ? main->GetComponent<engine::Camera>() : nullptr);
     if (mode == ViewMode::Above) {
         // A second camera that wins by depth; it sees the whole island, so it keeps its own far clip.
         engine::GameObject* overview = scene.CreateGameObject("OverviewCamera");

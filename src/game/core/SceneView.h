@@ -14,6 +14,7 @@
 
 namespace engine {
 class Heightmap;
+class Camera;
 class Mesh;
 class Scene;
 class World;
@@ -67,11 +68,15 @@ class SceneView {
     void DressBodies(engine::Scene& scene);
     void AimShowcase(engine::Scene& scene);
     void PoseNearBodies(engine::Scene& scene);
+    /// Points the follow camera's focus at what it follows: what stands in between goes see-through.
+    void FocusOnFollowed();
 
     ViewMode mode;
     std::string focusModel;
     /// The camera of the Creatures and Kind views.
     engine::WeakRef<engine::GameObject> showcase;
+    /// The follow camera's lens.
+    engine::WeakRef<engine::Camera> followLens;
     /// The wired scene's ground: gone when that scene is unloaded.
     engine::WeakRef<engine::GameObject> terrain;
     std::shared_ptr<const engine::Heightmap> island;

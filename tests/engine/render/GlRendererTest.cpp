@@ -214,6 +214,46 @@ TEST_F(GlRendererTest, RenderersOfOneMeshAreDrawnTogetherWhereEachStands) {
     EXPECT_EQ(renderer->Stats().drawCalls, 3) << "one call per mesh, and the sky";
 }
 
+// What stands between the camera and its focus is drawn with holes, so the focus shows through;
+// the focus's own parts stay solid even where they reach back toward the camera.
+TEST_F(GlRendererTest, WhatHidesTheCameraFocusIsDrawnSeeThrough) {
+    engine::Camera* camera = AddCamera({0, 0, -12}, {0, 0, 0});
+    GameObject* focus = scene->CreateGameObject("Focus");
+    GameObject* body = scene->CreateGameObject("Body", focus);
+    body->AddComponent<engine::MeshRenderer>(Box({3, 3, 3}, {0.9f, 0.1f, 0.1f, 1}));
+    GameObject* tail = scene->CreateGameObject("Tail", focus);
+    tail->GetTransform().SetPosition({0, 0, -2.5f});
+    tail->AddComponent<engine::MeshRenderer>(Box({0.6f, 0.6f, 2}, {0.9f, 0.1f, 0.1f, 1}));
+    AddMesh(Box({4, 4, 1}, {0.1f, 0.9f, 0.1f, 1}), {0, 0, -7});
+    /// Pixels around the middle showing the focus's red.
+    auto redNearMiddle = [](const Image& img) {
+        int red = 0;
+        for (int y = kHeight / 2 - 6; y < kHeight / 2 + 6; ++y) {
+            for (int x = kWidth / 2 - 6; x < kWidth / 2 + 6; ++x)
+                red += Dominant(At(img, x, y)) == 0 ? 1 : 0;
+        }
+        return red;
+    };
+    EXPECT_EQ(redNearMiddle(Draw()), 0) << "without a focus the wall hides the body";
+    EXPECT_EQ(renderer->Stats().seeThroughInstances, 0);
+
+    camera->focus.Reset(focus);
+    const Image through = Draw();
+    EXPECT_GT(redNearMiddle(through), 144 / 2) << "most of the middle shows the body";
+    EXPECT_LT(redNearMiddle(through), 144) << "the wall still shows";
+    EXPECT_EQ(renderer->Stats().seeThroughInstances, 1) << "the wall, not the tail";
+    EXPECT_EQ(renderer->Stats().meshInstances, 3);
+
+    focus->SetActive(false);
+    EXPECT_EQ(redNearMiddle(Draw()), 0) << "a hidden focus hides nothing";
+    EXPECT_EQ(renderer->Stats().seeThroughInstances, 0);
+    focus->SetActive(true);
+    scene->Destroy(focus);
+    scenes.FlushDestroyed();
+    EXPECT_EQ(redNearMiddle(Draw()), 0) << "a destroyed focus is no focus";
+    EXPECT_EQ(renderer->Stats().seeThroughInstances, 0);
+}
+
 // The coarse mesh stands in beyond the level-of-detail distance, and the environment's detail
 // scale (lower on weaker quality levels) brings that distance nearer. The two meshes differ in
 // colour, so the pixels tell which one was drawn.

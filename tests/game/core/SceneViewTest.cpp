@@ -17,6 +17,7 @@
 #include "game/core/SceneView.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/player/BodyModel.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,12 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     SceneView view;
     view.Update(*world);
     ASSERT_TRUE(view.IsAttached());
-    EXPECT_NE(scenes.Find("MainCamera")->GetComponent<engine::Camera>(), nullptr);
+    auto* lens = scenes.Find("MainCamera")->GetComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    // The follow camera keeps the player in sight: what stands between them goes see-through.
+    ASSERT_NE(game::CameraFollow::Instance, nullptr);
+    ASSERT_NE(game::CameraFollow::Instance->Target(), nullptr);
+    EXPECT_EQ(lens->focus.Get(), &game::CameraFollow::Instance->Target()->Owner());
     EXPECT_NE(scenes.Find("Directional Light")->GetComponent<engine::DirectionalLight>(), nullptr);
     auto* terrain = scenes.Find("Terrain1")->GetComponent<engine::TerrainRenderer>();
     ASSERT_NE(terrain, nullptr);
