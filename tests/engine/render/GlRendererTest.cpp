@@ -54,12 +54,8 @@ class GlRendererTest : public ::testing::Test {
         engine::GlRendererSettings settings;
         settings.shadowMapSize = 512;
         settings.shadowArea = 40.0f;
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, settings))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
+        render_testing::OpenOffscreenGl(kWidth, kHeight, settings, window, renderer);
+        if (IsSkipped() || HasFatalFailure()) return;
         scene = &scenes.CreateEmptyScene("Render");
         GameObject* light = scene->CreateGameObject("Light");
         light->GetTransform().SetEulerAngles({60.0f, 30.0f, 0.0f});

@@ -1,10 +1,11 @@
-// OffscreenGl: a small window on the offscreen video driver with the GL renderer sized to it, for
-// the render tests. Open answers false (with the reason) only when no OpenGL ES context can be made,
-// which the caller turns into a skip; a renderer that cannot start is the caller's failure.
+// OffscreenGl: opens a small window on the offscreen video driver with the GL renderer sized to it,
+// for the render tests' fixtures.
 #pragma once
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -12,24 +13,25 @@
 
 namespace render_testing {
 
-struct OffscreenGl {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::GlRenderer> renderer;
+/// For a fixture's SetUp: a width x height window and its renderer, into window and renderer.
+/// Skips the test when no OpenGL ES context can be made on this machine, and fails it when the
+/// renderer cannot start; the caller returns when either happened (IsSkipped() or
+/// HasFatalFailure()), and the test body does not run.
+inline void OpenOffscreenGl(int width, int height, const engine::GlRendererSettings& settings,
+                            std::unique_ptr<engine::Window>& window,
+                            std::unique_ptr<engine::GlRenderer>& renderer) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.resizable = false;
+    config.vsync = false;
     std::string error;
-
-    bool Open(int width, int height, const engine::GlRendererSettings& settings) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::WindowConfig config;
-        config.width = width;
-        config.height = height;
-        config.resizable = false;
-        config.vsync = false;
-        window = engine::Window::Create(config, &error);
-        if (!window) return false;
-        renderer = engine::GlRenderer::Create(settings, &error);
-        if (renderer) renderer->SetViewport(window->Width(), window->Height());
-        return true;
-    }
-};
+    window = engine::Window::Create(config, &error);
+    if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
+    renderer = engine::GlRenderer::Create(settings, &error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->SetViewport(window->Width(), window->Height());
+}
 
 }  // namespace render_testing

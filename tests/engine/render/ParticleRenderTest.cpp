@@ -30,12 +30,8 @@ class ParticleRenderTest : public ::testing::Test {
     void SetUp() override {
         engine::GlRendererSettings settings;
         settings.shadowMapSize = 256;
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, settings))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
+        render_testing::OpenOffscreenGl(kWidth, kHeight, settings, window, renderer);
+        if (IsSkipped() || HasFatalFailure()) return;
         scene = &scenes.CreateEmptyScene("Render");
         engine::GameObject* light = scene->CreateGameObject("Light");
         light->GetTransform().SetEulerAngles({60.0f, 30.0f, 0.0f});

@@ -21,12 +21,7 @@ class GameOnScreenFixture : public GameCoreFixture {
 
     void SetUp() override {
         GameCoreFixture::SetUp();
-        render_testing::OffscreenGl gl;
-        if (!gl.Open(kWidth, kHeight, {}))
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << gl.error;
-        ASSERT_TRUE(gl.renderer) << gl.error;
-        window = std::move(gl.window);
-        renderer = std::move(gl.renderer);
+        render_testing::OpenOffscreenGl(kWidth, kHeight, {}, window, renderer);
     }
     void TearDown() override {
         // Scene objects first, then the GL objects, then the context.
