@@ -44,6 +44,12 @@ class EffectHeightTest : public CreatureFixture {
         return nullptr;
     }
 
+    /// Where the particles of the effect of that name that played last are (none when it did not play).
+    Spread LastSpread(const std::string& name) const {
+        const auto request = LastEffect(name);
+        return request ? SpreadOf(*request) : Spread{};
+    }
+
     /// Starts the effects and lets their particles out for a few frames.
     void RunEffects(float seconds = 0.3f) {
         for (float t = 0.0f; t < seconds; t += kFrameDt)
@@ -100,10 +106,8 @@ TEST_F(EffectHeightTest, WithoutABodyTheEffectsSitJustOverTheCollidersOfSmallAnd
         PlayBoth(*creature);
         for (const char* name : {game::DizzyState::kEffectName, "TX_Sneer"}) {
             SCOPED_TRACE(name);
-            auto request = LastEffect(name);
-            ASSERT_NE(request, nullptr);
-            const Spread s = SpreadOf(*request);
-            ASSERT_GT(s.count, 0);
+            const Spread s = LastSpread(name);
+            ASSERT_GT(s.count, 0) << "the effect did not play, or shows no particles";
             // Nothing inside the body, nothing floating far above it (a metre and a half on a
             // small kind, a little more on a tall one whose effects are bigger).
             EXPECT_GE(s.low, top - 0.05f);
@@ -132,10 +136,8 @@ TEST_F(EffectHeightTest, WithItsGeneratedBodyTheEffectsSitOverTheHeadEvenWhenItW
         PlayBoth(*creature);
         for (const char* name : {game::DizzyState::kEffectName, "TX_Sneer"}) {
             SCOPED_TRACE(name);
-            auto request = LastEffect(name);
-            ASSERT_NE(request, nullptr);
-            const Spread s = SpreadOf(*request);
-            ASSERT_GT(s.count, 0);
+            const Spread s = LastSpread(name);
+            ASSERT_GT(s.count, 0) << "the effect did not play, or shows no particles";
             EXPECT_GE(s.low, head.max.y - 0.05f);
             EXPECT_LE(s.mean.y, head.max.y + (kind == kSmall ? 1.0f : 3.0f));
             // Over the head: the giant's head is at the end of its long neck, far ahead of its middle.
@@ -150,10 +152,11 @@ TEST_F(EffectHeightTest, TheAnchorFollowsTheCreatureAsItMoves) {
     ASSERT_NE(creature, nullptr);
     creature->Dizzy();
     RunEffects();
-    const Spread before = SpreadOf(*LastEffect(game::DizzyState::kEffectName));
+    const Spread before = LastSpread(game::DizzyState::kEffectName);
+    ASSERT_GT(before.count, 0);
     creature->Owner().GetTransform().SetPosition({20.0f, 0.0f, -5.0f});
     RunEffects(0.5f);
-    const Spread after = SpreadOf(*LastEffect(game::DizzyState::kEffectName));
+    const Spread after = LastSpread(game::DizzyState::kEffectName);
     ASSERT_GT(after.count, 0);
     EXPECT_NEAR(after.mean.x - before.mean.x, 20.0f, 1.5f);
     EXPECT_NEAR(after.mean.y, before.mean.y, 1.0f);
