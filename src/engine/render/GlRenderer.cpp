@@ -28,6 +28,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -120,14 +121,19 @@ struct GpuMesh {
     std::int64_t lastUsed = 0;
 };
 
+/// A batch's instance lists: in the main view; casting in the shadow area; in the main view and in
+/// front of the camera's focus (drawn see-through).
+enum class BatchList { Visible, Casters, SeeThrough };
+constexpr std::size_t kBatchLists = 3;
+
 struct Batch {
     std::uint64_t meshId = 0;
     const Mesh* mesh = nullptr;
-    std::vector<InstanceData> visible;     ///< in the main view
-    std::vector<InstanceData> casters;     ///< in the shadow area, casting
-    std::vector<InstanceData> seeThrough;  ///< in the main view, in front of the focus
-    std::size_t visibleOffset = 0, casterOffset = 0, seeThroughOffset = 0;  ///< into the instance buffer
+    std::array<std::vector<InstanceData>, kBatchLists> lists;  ///< by BatchList
+    std::array<std::size_t, kBatchLists> offsets{};  ///< where each list starts in the instance buffer
     std::int64_t lastUsed = 0;
+
+    std::vector<InstanceData>& List(BatchList which) { return lists[static_cast<std::size_t>(which)]; }
 };
 
 struct HeightTexture {
@@ -186,8 +192,6 @@ struct GlRenderer::Impl {
     int width = 1, height = 1;
     /// The lit program's variants: the terrain, the bodies and scenery, and those drawn see-through.
     enum LitVariant { kFlat = 0, kFaceted = 1, kSeeThrough = 2 };
-    /// What DrawBatches draws of each batch.
-    enum class BatchList { Visible, Casters, SeeThrough };
     /// [variant][without, with shadows]
     LitProgram litPrograms[3][2];
     DepthProgram depth;
@@ -521,9 +525,8 @@ struct GlRenderer::Impl {
 
     void CollectInstances(const Frustum& view, const Frustum& shadow) {
         for (Batch& b : batches) {
-            b.visible.clear();
-            b.casters.clear();
-            b.seeThrough.clear();
+            for (std::vector<InstanceData>& list : b.lists)
+                list.clear();
             b.mesh = nullptr;
         }
         for (const MeshRenderer* r : frame.meshes) {
@@ -546,7 +549,7 @@ struct GlRenderer::Impl {
                 b.mesh = drawn;
                 b.lastUsed = frameNumber;
                 const bool hides = focusOn && sightLine.Crosses(world) && !IsFocusPart(r);
-                (hides ? b.seeThrough : b.visible).push_back({model, r->tint});
+                b.List(hides ? BatchList::SeeThrough : BatchList::Visible).push_back({model, r->tint});
             }
             // A shadow shows only the outline, which the coarse mesh keeps at any distance.
             if (casts) {
@@ -554,7 +557,7 @@ struct GlRenderer::Impl {
                 Batch& b = BatchFor(*caster);
                 b.mesh = caster;
                 b.lastUsed = frameNumber;
-                b.casters.push_back({model, r->tint});
+                b.List(BatchList::Casters).push_back({model, r->tint});
             }
         }
         // Scenery: the copies in view join their meshes' batches.
@@ -571,24 +574,22 @@ struct GlRenderer::Impl {
                             batch->mesh = &mesh;
                             batch->lastUsed = frameNumber;
                         }
-                        std::vector<InstanceData>* list = &batch->casters;
+                        BatchList which = BatchList::Casters;
                         if (pass == 0) {
                             const bool hides = focusOn && sightLine.Crosses(glm::vec3(sphere), sphere.w);
-                            list = hides ? &batch->seeThrough : &batch->visible;
+                            which = hides ? BatchList::SeeThrough : BatchList::Visible;
                         }
-                        list->push_back({i.model, i.tint});
+                        batch->List(which).push_back({i.model, i.tint});
                     },
                     detailScale);
             }
         }
         staging.clear();
         for (Batch& b : batches) {
-            b.visibleOffset = staging.size();
-            staging.insert(staging.end(), b.visible.begin(), b.visible.end());
-            b.casterOffset = staging.size();
-            staging.insert(staging.end(), b.casters.begin(), b.casters.end());
-            b.seeThroughOffset = staging.size();
-            staging.insert(staging.end(), b.seeThrough.begin(), b.seeThrough.end());
+            for (std::size_t l = 0; l < kBatchLists; ++l) {
+                b.offsets[l] = staging.size();
+                staging.insert(staging.end(), b.lists[l].begin(), b.lists[l].end());
+            }
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t bytes = staging.size() * sizeof(InstanceData);
@@ -603,17 +604,12 @@ struct GlRenderer::Impl {
     void DrawBatches(BatchList which) {
         const bool casters = which == BatchList::Casters;
         for (Batch& b : batches) {
-            const std::vector<InstanceData>& list = casters                       ? b.casters
-                                                    : which == BatchList::Visible ? b.visible
-                                                                                  : b.seeThrough;
+            const std::vector<InstanceData>& list = b.List(which);
             if (list.empty() || b.mesh == nullptr) continue;
             GpuMesh& g = Upload(*b.mesh, true);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            const std::size_t first = casters                       ? b.casterOffset
-                                      : which == BatchList::Visible ? b.visibleOffset
-                                                                    : b.seeThroughOffset;
-            const std::size_t base = first * sizeof(InstanceData);
+            const std::size_t base = b.offsets[static_cast<std::size_t>(which)] * sizeof(InstanceData);
             for (GLuint i = 0; i < 4; ++i) {
                 glVertexAttribPointer(kAttrModel + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                                       reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
