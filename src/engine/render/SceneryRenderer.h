@@ -13,7 +13,6 @@
 #include <glm/vec4.hpp>
 
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -53,11 +52,10 @@ class SceneryRenderer : public RenderComponent {
     /// Places a copy of mesh number meshIndex (world matrix; tint times its vertex colours).
     void Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint = glm::vec4(1.0f));
 
-    /// Calls visit(mesh, copy) for each copy whose bounding sphere is inside the frustum and within
-    /// its mesh's draw distance (times distanceScale) of eye, with the mesh to draw it with (the far
-    /// one beyond the far distance times distanceScale); shadowCasters: only the meshes that cast
-    /// shadows, each with its far mesh when it has one. A visit that takes a third argument is also
-    /// given the copy's bounding sphere (centre and radius).
+    /// Calls visit(mesh, copy, sphere) for each copy whose bounding sphere (centre and radius) is inside the
+    /// frustum and within its mesh's draw distance (times distanceScale) of eye, with the mesh to draw it
+    /// with (the far one beyond the far distance times distanceScale); shadowCasters: only the meshes that
+    /// cast shadows, each with its far mesh when it has one.
     template <typename Visit>
     void ForEachVisible(const Frustum& frustum, const glm::vec3& eye, bool shadowCasters, Visit&& visit,
                         float distanceScale = 1.0f) const {
@@ -82,11 +80,7 @@ class SceneryRenderer : public RenderComponent {
                     }
                     if (!frustum.IntersectsSphere(centre, around[i].w)) continue;
                     const Mesh& drawn = far != nullptr && (shadowCasters || distanceSq > farSq) ? *far : near;
-                    if constexpr (std::is_invocable_v<Visit, const Mesh&, const SceneryInstance&,
-                                                      const glm::vec4&>)
-                        visit(drawn, list[i], around[i]);
-                    else
-                        visit(drawn, list[i]);
+                    visit(drawn, list[i], around[i]);
                 }
             }
         }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
@@ -39,8 +40,12 @@ struct Fixture {
         std::set<std::pair<int, int>> seen;
         scenery.ForEachVisible(
             ViewAlongMinusZ(), glm::vec3(0.0f), shadowCasters,
-            [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy) {
+            [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy, const glm::vec4& sphere) {
                 seen.insert({&mesh == tree.get() ? 0 : 1, static_cast<int>(copy.model[3].z)});
+                // The copy's own sphere: round its middle (the boxes are centred), reaching its corners.
+                EXPECT_NEAR(glm::distance(glm::vec3(sphere), glm::vec3(copy.model[3])), 0.0f, 1e-4f);
+                EXPECT_GE(sphere.w,
+                          glm::length(glm::vec3(0.5f, &mesh == tree.get() ? 2.0f : 0.5f, 0.5f)) - 1e-4f);
             });
         return seen;
     }
@@ -77,7 +82,7 @@ TEST(SceneryRendererTest, FarCopiesAndShadowsUseTheCoarseMesh) {
         std::set<int> zs;
         scenery.ForEachVisible(
             ViewAlongMinusZ(), glm::vec3(0.0f), shadows,
-            [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy) {
+            [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy, const glm::vec4&) {
                 if (&mesh == far.get()) zs.insert(static_cast<int>(copy.model[3].z));
             },
             scale);

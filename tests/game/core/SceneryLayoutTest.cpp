@@ -98,7 +98,7 @@ TEST_F(SceneryViewTest, EveryPieceBecomesACopyOfItsKindAndOnlyChunksInViewAreVis
     std::set<const engine::Mesh*> seen;
     std::size_t copies = 0;
     r->ForEachVisible(frustum, glm::vec3(6, 5, 30), false,
-                      [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy) {
+                      [&](const engine::Mesh& mesh, const engine::SceneryInstance& copy, const glm::vec4&) {
                           seen.insert(&mesh);
                           ++copies;
                           EXPECT_LT(copy.model[3].z, 100.0f) << "a copy from the far grove";
