@@ -1,5 +1,6 @@
 #include "BodyBuilder.h"
 
+#include "engine/core/GridCellHash.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/player/BodySlot.h"
 
@@ -290,9 +291,7 @@ class Draft {
             case HidePattern::Spots: {
                 const glm::vec3 q = c / s;
                 const int cx = FloorInt(q.x), cy = FloorInt(q.y), cz = FloorInt(q.z);
-                const std::uint32_t h = Hash(static_cast<std::uint32_t>(cx * 73856093) ^
-                                             static_cast<std::uint32_t>(cy * 19349663) ^
-                                             static_cast<std::uint32_t>(cz * 83492791));
+                const std::uint32_t h = Hash(engine::GridCellHash(cx, cy, cz));
                 const glm::vec3 spot(static_cast<float>(cx) + 0.25f + 0.5f * Hash01(h),
                                      static_cast<float>(cy) + 0.25f + 0.5f * Hash01(h + 1),
                                      static_cast<float>(cz) + 0.25f + 0.5f * Hash01(h + 2));

@@ -1,5 +1,7 @@
 #include "engine/render/MeshPacking.h"
 
+#include "engine/core/GridCellHash.h"
+
 #include <bit>
 #include <cstdint>
 #include <unordered_map>
@@ -13,10 +15,7 @@ struct PositionKey {
 };
 
 struct PositionHash {
-    std::size_t operator()(const PositionKey& k) const {
-        return (static_cast<std::size_t>(k.x) * 73856093u) ^ (static_cast<std::size_t>(k.y) * 19349663u) ^
-               (static_cast<std::size_t>(k.z) * 83492791u);
-    }
+    std::size_t operator()(const PositionKey& k) const { return GridCellHash(k.x, k.y, k.z); }
 };
 
 PositionKey KeyOf(const glm::vec3& p) {

@@ -1,5 +1,7 @@
 #include "engine/render/MeshSimplify.h"
 
+#include "engine/core/GridCellHash.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -18,11 +20,7 @@ struct Cell {
 };
 
 struct CellHash {
-    std::size_t operator()(const Cell& c) const {
-        return (static_cast<std::size_t>(static_cast<std::uint32_t>(c.x)) * 73856093u) ^
-               (static_cast<std::size_t>(static_cast<std::uint32_t>(c.y)) * 19349663u) ^
-               (static_cast<std::size_t>(static_cast<std::uint32_t>(c.z)) * 83492791u);
-    }
+    std::size_t operator()(const Cell& c) const { return GridCellHash(c.x, c.y, c.z); }
 };
 
 struct Cluster {

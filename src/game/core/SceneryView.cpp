@@ -1,5 +1,6 @@
 #include "game/core/SceneryView.h"
 
+#include "engine/core/GridCellHash.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshSimplify.h"
 #include "engine/render/SceneryRenderer.h"
@@ -31,8 +32,7 @@ float Hash01(float x, float y, float z, std::uint32_t salt) {
     auto cell = [](float v, float scale) {
         return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v * scale)));
     };
-    auto bits = (cell(x, 97.0f) * 73856093u) ^ (cell(y, 89.0f) * 19349663u) ^ (cell(z, 83.0f) * 83492791u) ^
-                (salt * 2654435761u);
+    auto bits = engine::GridCellHash(cell(x, 97.0f), cell(y, 89.0f), cell(z, 83.0f)) ^ (salt * 2654435761u);
     bits ^= bits >> 16;
     bits *= 0x7feb352du;
     bits ^= bits >> 15;

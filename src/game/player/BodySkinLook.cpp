@@ -1,5 +1,6 @@
 #include "game/player/BodySkinLook.h"
 
+#include "engine/core/GridCellHash.h"
 #include "game/player/BodySlot.h"
 
 #include <glm/geometric.hpp>
@@ -29,8 +30,7 @@ float Hash01(std::uint32_t x) {
 }
 
 float CellHash(int x, int y, int z, std::uint32_t salt) {
-    return Hash01(static_cast<std::uint32_t>(x * 73856093) ^ static_cast<std::uint32_t>(y * 19349663) ^
-                  static_cast<std::uint32_t>(z * 83492791) ^ salt);
+    return Hash01(engine::GridCellHash(x, y, z) ^ salt);
 }
 
 /// Smooth value noise in 0..1.
