@@ -152,6 +152,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         cmd.view == "companions" ? game::ViewMode::Creatures : game::ViewModeFromName(cmd.view);
     game::SceneView view(viewMode, viewMode == game::ViewMode::Kind ? cmd.view : std::string());
     GameAutomation stage(session);
+    stage.SetKeyboard(&desktop);
     if (fixedFrames) {
         // Only the stage and the script steer: keys and focus changes would make runs differ.
         session.SetInputSource([&](engine::Input& input) {

@@ -19,7 +19,8 @@ RunResult RunScript(const std::string& script, const testing_support::TempDir& d
 }
 
 // The lake's nearest drinking place lies 42 units north-west of the restart point (265, 247):
-// turn left 50 degrees (half a second at 100 degrees a second), then walk 8 s at 5 units a second.
+// turn left 50 degrees (half a second at 100 degrees a second), then walk 8.5 s at 5 units a second to the
+// water's edge.
 constexpr const char* kWalkToTheLake = R"(state start
 wait 2f
 assert player.position.0 264.9..265.1
@@ -27,7 +28,7 @@ assert player.position.2 246.9..247.1
 joystick -1 0
 wait 15f
 joystick 0 1
-wait 8s
+wait 8.5s
 joystick release
 wait 10f
 assert player.rotation.1 305..315

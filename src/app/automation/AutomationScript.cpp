@@ -1,5 +1,7 @@
 #include "app/automation/AutomationScript.h"
 
+#include "engine/input/Key.h"
+
 #include "engine/core/Format.h"
 #include "engine/platform/FileSystem.h"
 
@@ -35,6 +37,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
         {"screenshot", {1, 1, "screenshot <file.png>"}},
+        {"key", {1, 1, "key <name> (Q, Escape, F12, ...)"}},
     };
     return verbs;
 }
@@ -112,6 +115,8 @@ std::string CheckCommand(const ScriptCommand& c) {
     } else if (c.verb == "put") {
         for (std::size_t i = 1; i < c.args.size(); ++i)
             if (!number(i)) return "\"" + c.args[i] + "\" is not a number";
+    } else if (c.verb == "key") {
+        if (!engine::KeyFromName(c.args[0])) return "\"" + c.args[0] + "\" is not a key";
     }
     return {};
 }

@@ -1,5 +1,9 @@
 #include "app/automation/GameAutomation.h"
 
+#include "app/DesktopInput.h"
+#include "engine/input/Key.h"
+#include "engine/platform/Window.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
@@ -64,6 +68,28 @@ std::string GroundText(float x, float z) {
 
 GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
     session.SetInputSource([this](engine::Input&) { DriveJoystick(); });
+}
+
+GameAutomation::~GameAutomation() = default;
+
+bool GameAutomation::PressKey(std::string_view name, std::string* error) {
+    const std::optional<engine::Key> key = engine::KeyFromName(name);
+    if (!key) {
+        *error = "\"" + std::string(name) + "\" is not a key";
+        return false;
+    }
+    if (keyboard == nullptr) {
+        if (!ownKeyboard) ownKeyboard = std::make_unique<DesktopInput>(session);
+        keyboard = ownKeyboard.get();
+    }
+    engine::Input& input = session.GetWorld().GetInput();
+    engine::WindowEvent e;
+    e.type = engine::WindowEventType::KeyDown;
+    e.key = *key;
+    keyboard->HandleEvent(input, e);
+    e.type = engine::WindowEventType::KeyUp;
+    keyboard->HandleEvent(input, e);
+    return true;
 }
 
 void GameAutomation::DriveJoystick() {

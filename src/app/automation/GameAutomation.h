@@ -4,6 +4,7 @@
 #include "app/automation/ScriptRunner.h"
 
 #include <functional>
+#include <memory>
 
 namespace game {
 class GameSession;
@@ -11,10 +12,13 @@ class GameSession;
 
 namespace app {
 
+class DesktopInput;
+
 class GameAutomation : public AutomationTarget {
   public:
     /// Becomes the session's input source (see DriveJoystick).
     explicit GameAutomation(game::GameSession& session);
+    ~GameAutomation() override;
 
     /// Steers the dinosaur with the held joystick; once per frame's input phase. A run that has
     /// its own input source calls it from there.
@@ -33,6 +37,9 @@ class GameAutomation : public AutomationTarget {
     int SpawnCreature(int kind, float x, float z, float yaw, std::string* error) override;
     bool PutPlayer(float x, float z, float yaw, std::string* error) override;
     nlohmann::json Creatures() override;
+    bool PressKey(std::string_view name, std::string* error) override;
+    /// A windowed run lends its keyboard, so a scripted key does what the player's would.
+    void SetKeyboard(DesktopInput* input) { keyboard = input; }
     bool Screenshot(const std::string& file, std::string* error) override;
 
     /// Draws the current frame again and writes it to a PNG file; false with the reason.
@@ -42,6 +49,8 @@ class GameAutomation : public AutomationTarget {
 
   private:
     PictureWriter pictureWriter;
+    DesktopInput* keyboard = nullptr;
+    std::unique_ptr<DesktopInput> ownKeyboard;
     game::GameSession& session;
     bool holding = false;
     bool started = false;  // the move start was sent

@@ -83,6 +83,8 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
                                   static_cast<float>(Number(c.args[2])),
                                   static_cast<float>(Number(c.args[3])), &error))
                 return fail(c, error), result;
+        } else if (c.verb == "key") {
+            if (!target.PressKey(c.args[0], &error)) return fail(c, error), result;
         } else if (c.verb == "screenshot") {
             if (!target.Screenshot(c.args[0], &error)) return fail(c, error), result;
         } else if (c.verb == "assert") {

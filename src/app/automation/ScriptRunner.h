@@ -45,6 +45,12 @@ class AutomationTarget {
         *error = "this game has no player to put";
         return false;
     }
+    /// Presses and lets go of a key as the desktop's keyboard would (its action, pause, picture).
+    virtual bool PressKey(std::string_view name, std::string* error) {
+        (void)name;
+        *error = "this game has no keyboard";
+        return false;
+    }
     /// Every creature of the population, one JSON object each.
     virtual nlohmann::json Creatures() { return nlohmann::json::array(); }
 

@@ -199,7 +199,8 @@ void CharacterMgr::Eat() {
 }
 
 void CharacterMgr::Drink() {
-    if (selfAnimal == nullptr || selfAnimal->isForceStopMove) return;
+    // Every input (button, key, pad, script) passes the same check that shows the drink button.
+    if (selfAnimal == nullptr || selfAnimal->isForceStopMove || !selfAnimal->CanDrink()) return;
     if (animMrg != nullptr) animMrg->DoDrink();
 }
 

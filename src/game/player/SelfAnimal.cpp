@@ -249,8 +249,10 @@ bool SelfAnimal::BeAttack(float damage, Animal* attacker) {
 }
 
 void SelfAnimal::DetectWater() {
-    const bool hit = engine::World::Get().Physics().Raycast(GetTransform().Position(), Down(),
-                                                            kWaterRayLength, 1u << kWaterLayer, nullptr);
+    // Down to 0.8 under the pivot, from high above it: in water at any depth.
+    const glm::vec3 start = GetTransform().Position() - Down() * kWaterProbeAbove;
+    const bool hit = engine::World::Get().Physics().Raycast(start, Down(), kWaterProbeAbove + kWaterRayLength,
+                                                            1u << kWaterLayer, nullptr);
     SetIsInWater(hit);
 }
 
@@ -267,14 +269,18 @@ bool SelfAnimal::DetectEatEnemy() {
 }
 
 bool SelfAnimal::DetectCanDrink() {
+    const bool water = CanDrink();
+    DrinkBtnState.Invoke(water);
+    return water;
+}
+
+bool SelfAnimal::CanDrink() const {
     const engine::Transform& t = GetTransform();
     engine::RaycastHit hit;
     const bool any = engine::World::Get().Physics().Raycast(t.Position() + t.Forward() * kDrinkRayAhead,
                                                             Down(), kDrinkRayLength,
                                                             (1u << kWaterLayer) | (1u << kGroundLayer), &hit);
-    const bool water = any && hit.collider != nullptr && !hit.collider->Owner().CompareTag("Terrain");
-    DrinkBtnState.Invoke(water);
-    return water;
+    return any && hit.collider != nullptr && !hit.collider->Owner().CompareTag("Terrain");
 }
 
 IPreyCreature* SelfAnimal::FindEdible() {

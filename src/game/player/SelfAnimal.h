@@ -27,6 +27,9 @@ class SelfAnimal : public Animal {
     static constexpr int kWaterLayer = 4;
     static constexpr int kGroundLayer = 10;
     static constexpr float kWaterRayLength = 0.8f;
+    /// The water ray starts this far above the pivot, so a body deep in the water still finds the
+    /// surface over it (a ray that starts under the surface never meets it).
+    static constexpr float kWaterProbeAbove = 30.0f;
     static constexpr float kDrinkRayAhead = 1.5f;
     static constexpr float kDrinkRayLength = 2.0f;
     static constexpr float kDetectPeriod = 0.5f;
@@ -75,6 +78,8 @@ class SelfAnimal : public Animal {
     bool DetectMakeFriend();
     bool DetectEatEnemy();
     bool DetectCanDrink();
+    /// The drink check alone, without telling the button: true when water lies just ahead.
+    bool CanDrink() const;
 
     // Animation-event actions.
     void Attack() override;

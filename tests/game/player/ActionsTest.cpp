@@ -28,6 +28,10 @@ class ActionsTest : public PlayerFixture {
         game::PlayerData::Instance().SetPlayerLevel(1);
         game::PlayerData::Instance().SetPlayerExp(0);
         SpawnPlayer();
+        // Water just ahead (the drink check looks 1.5 ahead) but not under the pivot.
+        AddBox("Water", glm::vec3(0.0f, 49.45f, 3.0f), glm::vec3(4.0f, 0.1f, 4.0f),
+               game::SelfAnimal::kWaterLayer);
+        Physics().SyncTransforms();
         character = game::CharacterMgr::Instance;
         self = player->GetComponent<game::SelfAnimal>();
         anim = character->GetAnimatorMgr()->Anim();

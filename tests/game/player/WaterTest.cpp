@@ -1,8 +1,10 @@
 // The water flag and the drink check, by ray, against small colliders and against the island.
 #include "PlayerFixture.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/terrain/Heightmap.h"
+#include "game/player/AnimatorMgr.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 
@@ -41,6 +43,29 @@ TEST_F(WaterTest, TheWaterFlagFollowsAShortRayDownAndNotifiesOnlyChanges) {
     Self().DetectWater();
     EXPECT_FALSE(Self().isInWater());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+struct DepthCase {
+    const char* what;
+    float pivotY;  // the surface is at y = 0.5
+    bool inWater;
+};
+
+TEST_F(WaterTest, TheWaterFlagHoldsAtAnyDepthUnderTheSurface) {
+    const DepthCase cases[] = {
+        {"surface at the reach's end", 1.25f, true}, {"just beyond the reach", 1.35f, false},
+        {"pivot on the surface", 0.5f, true},        {"pivot one unit under", -0.5f, true},
+        {"pivot five units under", -4.5f, true},     {"pivot twenty units under", -19.5f, true},
+    };
+    SpawnPlayer(glm::vec3(0.0f, 1.0f, 0.0f));
+    // A thin surface slab, as the island's water is a surface and not a volume.
+    AddBox("Water", glm::vec3(0.0f, 0.45f, 0.0f), glm::vec3(40.0f, 0.1f, 40.0f),
+           game::SelfAnimal::kWaterLayer);
+    for (const DepthCase& c : cases) {
+        Place(glm::vec3(0.0f, c.pivotY, 0.0f));
+        Self().DetectWater();
+        EXPECT_EQ(Self().isInWater(), c.inWater) << c.what;
+    }
 }
 
 TEST_F(WaterTest, GroundIsNotWaterForTheWaterFlag) {
@@ -155,6 +180,16 @@ TEST_F(IslandWaterTest, OnABankFacingTheSeaTheDinosaurCanDrinkAndWadingIsInWater
     Place(*shallow);
     Self().DetectWater();
     EXPECT_TRUE(Self().isInWater());
+}
+
+TEST_F(IslandWaterTest, TheDrinkInputIsRefusedWhereTheDrinkButtonWouldNotShow) {
+    // The restart meadow is dry: the drink clip must not start, whatever the input.
+    game::CharacterMgr& character = *player->GetComponent<game::CharacterMgr>();
+    engine::Animator* anim = character.GetAnimatorMgr()->Anim();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_FALSE(Self().CanDrink());
+    character.Drink();
+    EXPECT_FALSE(anim->GetBool("ActionTrigger")) << "the drink clip started on dry land";
 }
 
 }  // namespace
