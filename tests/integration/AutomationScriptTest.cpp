@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"AssertRange", "assert player.vitals.thirst 50..100", ""},
                       ParseCase{"AssertArity", "assert player.level", "usage: assert"},
                       ParseCase{"Unknown", "teleport 1 2 3", "unknown command \"teleport\""},
-                      ParseCase{"OpenQuote", "dump \"x.json", "a quote is not closed"}),
+                      ParseCase{"OpenQuote", "dump \"x.json", "a quote is not closed"},
+                      ParseCase{"Key", "key Q", ""}, ParseCase{"KeyAnyCase", "key f12", ""},
+                      ParseCase{"UnknownKey", "key Hyper", "\"Hyper\" is not a key"},
+                      ParseCase{"KeyArity", "key", "usage: key"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {

@@ -22,6 +22,7 @@
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
@@ -47,7 +48,8 @@ game::AnimalMgr* Population() {
 
 /// Height of the island's ground at (x, z), or none off the island.
 std::optional<float> GroundHeight(engine::World& world, float x, float z) {
-    constexpr float kTop = 10000.0f;
+    // A ray of thousands of units misses the heightfield at some places: start near the island.
+    constexpr float kTop = 200.0f;
     engine::RaycastHit hit;
     if (!world.Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kTop,
                                  1u << game::SelfAnimal::kGroundLayer, &hit, engine::QueryTriggers::Ignore))
@@ -110,7 +112,29 @@ void GameAutomation::DriveJoystick() {
 }
 
 void GameAutomation::RunFrames(int frames) {
-    session.RunFrames(frames);
+    // One frame at a time: the camera's height over the ground is sampled after every frame.
+    for (int i = 0; i < frames; ++i) {
+        session.RunFrames(1);
+        SampleCamera();
+    }
+}
+
+std::optional<float> GameAutomation::CameraClearance() const {
+    const game::CameraFollow* follow = game::CameraFollow::Instance;
+    if (follow == nullptr) return std::nullopt;
+    const glm::vec3 at = follow->GetTransform().Position();
+    const std::optional<float> surface = game::CameraFollow::SurfaceHeightAt(at.x, at.z);
+    if (!surface) return std::nullopt;
+    return at.y - *surface;
+}
+
+void GameAutomation::SampleCamera() {
+    game::GameMgr* mgr = game::GameMgr::Instance;
+    if (mgr == nullptr || mgr->gameState != game::GameState::Live) return;
+    if (const std::optional<float> clearance = CameraClearance()) {
+        lowestCameraClearance = std::min(lowestCameraClearance.value_or(*clearance), *clearance);
+        ++cameraSamples;
+    }
 }
 
 float GameAutomation::FrameSeconds() const {
@@ -267,6 +291,16 @@ nlohmann::json GameAutomation::Snapshot() {
               {"energy", p->curEnergy()},
               {"maxEnergy", p->maxEnergy}}},
         };
+    }
+    if (const game::CameraFollow* follow = game::CameraFollow::Instance) {
+        const std::optional<float> clearance = CameraClearance();
+        snap["camera"] = {{"position", Vec(follow->GetTransform().Position())},
+                          {"clearance", clearance ? nlohmann::json(*clearance) : nlohmann::json()},
+                          {"lowestClearance",
+                           lowestCameraClearance ? nlohmann::json(*lowestCameraClearance) : nlohmann::json()},
+                          {"samples", cameraSamples},
+                          {"fightBlend", follow->FightBlend()},
+                          {"deathBlend", follow->DeathBlend()}};
     }
     const game::GameData& stats = game::GameData::Instance();
     snap["stats"] = {{"killCount", stats.killCount},

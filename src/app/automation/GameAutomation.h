@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace game {
 class GameSession;
@@ -48,7 +49,14 @@ class GameAutomation : public AutomationTarget {
     void SetPictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 
   private:
+    /// The follow camera's height over the ground or water under it, or none.
+    std::optional<float> CameraClearance() const;
+    void SampleCamera();
+
     PictureWriter pictureWriter;
+    /// The lowest camera clearance of every live frame the script ran, and how many were sampled.
+    std::optional<float> lowestCameraClearance;
+    int cameraSamples = 0;
     DesktopInput* keyboard = nullptr;
     std::unique_ptr<DesktopInput> ownKeyboard;
     game::GameSession& session;

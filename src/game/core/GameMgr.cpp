@@ -22,6 +22,7 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
+#include "game/player/SelfAnimal.h"
 #include "game/screens/LoadingPanel.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/LocalizationManager.h"
@@ -188,7 +189,15 @@ void GameMgr::UpdateFrame(float dt) {
     (gameData != nullptr ? *gameData : GameData::Instance()).liveTime += dt;
 }
 
+bool GameMgr::PlayerFalling() const {
+    const CharacterMgr* character = CharacterMgr::Instance;
+    return gameState == State::End && character != nullptr && character->GetSelfAnimal() != nullptr &&
+           character->GetSelfAnimal()->isDead;
+}
+
 void GameMgr::FixedUpdateFrame(float fixdt) {
+    // After a death the camera swings to the side of the fall (the only tick of the end state).
+    if (PlayerFalling() && CameraFollow::Instance != nullptr) CameraFollow::Instance->FixedUpdateFrame(fixdt);
     if (gameState != State::Live) return;
     if (CameraFollow::Instance != nullptr) CameraFollow::Instance->FixedUpdateFrame(fixdt);
     if (AnimalMgr* animals = animalMgr.Get()) animals->FixedUpdateFrame(fixdt);
@@ -198,6 +207,8 @@ void GameMgr::FixedUpdateFrame(float fixdt) {
 void GameMgr::LateUpdateFrame(float dt) {
     if (gameState == State::Pause) return;
     if (GamePSPool::Instance != nullptr) GamePSPool::Instance->LateUpdateFrame(dt);
+    // The death clip plays on after the end: the body falls instead of freezing mid-step.
+    if (PlayerFalling()) CharacterMgr::Instance->LateUpdateFrame(dt);
     if (gameState != State::Live) return;
     if (AnimalMgr* animals = animalMgr.Get()) animals->LateUpdateFrame(dt);
     if (CameraController::Instance != nullptr) CameraController::Instance->LateUpdateFrame(dt);

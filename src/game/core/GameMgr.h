@@ -70,6 +70,8 @@ class GameMgr : public engine::Component {
     void OnDestroy() override;
 
   private:
+    /// The run ended by the player's death: the body's fall and the death view still play.
+    bool PlayerFalling() const;
     void ShowGameEnd();
     void UnlockFreeBuild();
     void InitManagers();

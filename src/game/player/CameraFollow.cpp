@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameScriptableObj.h"
 #include "game/data/SettingData.h"
@@ -13,6 +14,27 @@
 #include <algorithm>
 
 namespace game {
+
+namespace {
+
+constexpr int kWaterLayer = 4;
+constexpr int kGroundLayer = 10;
+/// Fight framing eases in within about a third of a second and out within about a second.
+constexpr float kFightEaseIn = 3.0f;
+constexpr float kFightEaseOut = 1.0f;
+/// The death view comes in over about a second and a half.
+constexpr float kDeathEase = 0.7f;
+
+float Approach(float value, float goal, float rate) {
+    return value < goal ? std::min(goal, value + rate) : std::max(goal, value - rate);
+}
+
+/// Smooth 0..1 curve of a linear 0..1 blend: no jolt at either end.
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
 
 CameraFollow* CameraFollow::Instance = nullptr;
 
@@ -50,9 +72,78 @@ void CameraFollow::Init() {
     curLookAtDelta = tuning.cameraLookAtDelta;
     configMinDistance = tuning.cameraDragDistanceMin;
     configMaxDistance = tuning.cameraDragDistanceMax;
+    fightBlend = fightHold = deathBlend = 0.0f;
+    dead = playerFramed = false;
+    fightTarget.reset();
     if (target == nullptr) return;
-    m_transform->SetPosition(DesiredPosition());
-    AimAt(LookAtPoint());
+    m_transform->SetPosition(FramedPosition());
+    AimAt(FramedLookAt());
+}
+
+std::optional<float> CameraFollow::SurfaceHeightAt(float x, float z) {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return std::nullopt;
+    // The island's heights lie within -20..80. A far longer ray misses the heightfield at some
+    // places (the ray test loses precision), so it starts just above the highest ground.
+    constexpr float kTop = 100.0f;
+    constexpr float kBottom = -30.0f;
+    engine::RaycastHit hit;
+    // The first hit from above is the higher of the ground and the water surface.
+    if (!world->Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, kTop - kBottom,
+                                  (1u << kGroundLayer) | (1u << kWaterLayer), &hit,
+                                  engine::QueryTriggers::Collide))
+        return std::nullopt;
+    return hit.point.y;
+}
+
+void CameraFollow::SetFightTarget(std::optional<glm::vec3> position) {
+    fightTarget = position;
+    if (position) {
+        lastFightTarget = *position;
+        fightHold = kFightHold;
+    }
+}
+
+void CameraFollow::SetDead(bool value) {
+    if (value && !dead && target != nullptr) {
+        // The side the camera already leans to, so it swings the short way round.
+        const glm::vec3 right = glm::cross(target->Forward(), target->Up());
+        const glm::vec3 toCamera =
+            m_transform != nullptr ? m_transform->Position() - target->Position() : right;
+        deathSide = glm::dot(toCamera, right) >= 0.0f ? right : -right;
+    }
+    dead = value;
+}
+
+void CameraFollow::UpdateBlends(float fixdt) {
+    fightHold = std::max(0.0f, fightHold - fixdt);
+    const bool fighting = !dead && fightHold > 0.0f;
+    if (!fighting) playerFramed = false;
+    const float fightGoal = fighting && !playerFramed ? 1.0f : 0.0f;
+    fightBlend =
+        Approach(fightBlend, fightGoal, fixdt * (fightGoal > fightBlend ? kFightEaseIn : kFightEaseOut));
+    deathBlend = Approach(deathBlend, dead ? 1.0f : 0.0f, fixdt * kDeathEase);
+}
+
+glm::vec3 CameraFollow::FramedPosition() const {
+    glm::vec3 p = DesiredPosition();
+    if (target != nullptr) {
+        p += target->Up() * (kFightRaise * Smooth(fightBlend));
+        const glm::vec3 side = target->Position() + deathSide * kDeathSide + target->Up() * kDeathHeight;
+        p = glm::mix(p, side, Smooth(deathBlend));
+    }
+    if (const std::optional<float> surface = SurfaceHeightAt(p.x, p.z))
+        p.y = std::max(p.y, *surface + kGroundClearance);
+    return p;
+}
+
+glm::vec3 CameraFollow::FramedLookAt() const {
+    glm::vec3 a = LookAtPoint();
+    if (target == nullptr) return a;
+    // Toward the middle of the prey; at a death, at the body itself.
+    const glm::vec3 prey = lastFightTarget + target->Up() * curLookAtDelta.y;
+    a = glm::mix(a, prey, kFightAimShare * Smooth(fightBlend));
+    return glm::mix(a, target->Position(), Smooth(deathBlend));
 }
 
 glm::vec3 CameraFollow::DesiredPosition() const {
@@ -75,9 +166,16 @@ bool CameraFollow::IsLocked() const {
 
 void CameraFollow::FixedUpdateFrame(float fixdt) {
     if (target == nullptr || m_transform == nullptr) return;
+    UpdateBlends(fixdt);
     const float t = std::clamp(followSpeed * fixdt, 0.0f, 1.0f);
-    m_transform->SetPosition(glm::mix(m_transform->Position(), DesiredPosition(), t));
-    AimAt(LookAtPoint());
+    glm::vec3 position = glm::mix(m_transform->Position(), FramedPosition(), t);
+    // The eased spot lies above the surface already; this catches ground that rises faster
+    // under the camera than the easing follows.
+    if (const std::optional<float> surface = SurfaceHeightAt(position.x, position.z))
+        position.y = std::max(position.y, *surface + kMinClearance);
+    m_transform->SetPosition(position);
+    AimAt(FramedLookAt());
+    if (dead) return;
     if (dragX != 0.0f && !IsLocked()) {
         target->SetLocalRotation(target->LocalRotation() *
                                  glm::angleAxis(glm::radians(dragX), glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -88,6 +186,7 @@ void CameraFollow::OnSwipe(glm::vec2 delta) {
     const float swipeSpeed = GameScriptableObj::Instance().cameraSwipeSpeed;
     if (!IsLocked()) dragX = delta.x * swipeSpeed;
     const float dy = delta.y * swipeSpeed;
+    if (dy != 0.0f && fightHold > 0.0f) playerFramed = true;
     // Swiping up lowers the camera, swiping down raises it.
     if ((dy > 0.0f && curDistance.y > configMinDistance.y) ||
         (dy < 0.0f && curDistance.y < configMaxDistance.y)) {
@@ -102,6 +201,7 @@ void CameraFollow::OnSwipeEnd() {
 void CameraFollow::OnPinch(float pinchDelta) {
     if (MoveMgr::Instance != nullptr && MoveMgr::Instance->IsMoving()) return;
     const float dp = pinchDelta;
+    if (dp != 0.0f && fightHold > 0.0f) playerFramed = true;
     if ((dp < 0.0f && curDistance.z > configMinDistance.z) ||
         (dp > 0.0f && curDistance.z < configMaxDistance.z)) {
         curDistance.z = std::clamp(curDistance.z + dp, configMinDistance.z, configMaxDistance.z);

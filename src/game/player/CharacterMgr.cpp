@@ -16,6 +16,7 @@
 #include "game/data/tables/SelfAnimalData.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/BodySkin.h"
+#include "game/player/CameraFollow.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/PlayerEffects.h"
 #include "game/player/SelfAnimal.h"
@@ -128,6 +129,7 @@ void CharacterMgr::LateUpdateFrame(float dt) {
     if (animMrg != nullptr) animMrg->UpdateAnimator(dt);
     if (selfAnimal == nullptr || selfAnimal->isDead) return;
     selfAnimal->OnLateUpdate(dt);
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetFightTarget(selfAnimal->FightTarget());
     if (isRunning) {
         runCT += dt;
         if (runCT >= kRunTime) {
@@ -191,6 +193,7 @@ void CharacterMgr::Attack() {
     if (selfAnimal == nullptr || selfAnimal->isForceStopMove || selfAnimal->curEnergy() < kAttackEnergy)
         return;
     if (animMrg != nullptr) animMrg->DoAttack();
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->NoteAttack();
 }
 
 void CharacterMgr::Eat() {
@@ -241,6 +244,7 @@ bool CharacterMgr::Skill2() {
 
 void CharacterMgr::Dead() {
     if (animMrg != nullptr) animMrg->Die();
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetDead(true);
     if (GameMgr::Instance != nullptr) GameMgr::Instance->GameEnd();
     GameEndRequest.Invoke();
     PlayOnBody("TX_Die_Smoke", 3.0f);
@@ -260,6 +264,7 @@ void CharacterMgr::ReStart() {
 
 void CharacterMgr::Reborn() {
     if (animMrg != nullptr) animMrg->Reborn();
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetDead(false);
     if (selfAnimal != nullptr) selfAnimal->Reborn();
 }
 

@@ -283,6 +283,24 @@ bool SelfAnimal::CanDrink() const {
     return any && hit.collider != nullptr && !hit.collider->Owner().CompareTag("Terrain");
 }
 
+std::optional<glm::vec3> SelfAnimal::FightTarget() {
+    constexpr float kReachMargin = 1.5f;
+    const int count = OverlapAttackLayer(GetDetectPos(), attackRange + kReachMargin, kCreatureLayer);
+    const glm::vec3 own = GetTransform().Position();
+    const glm::vec3 fwd = GetTransform().Forward();
+    std::optional<glm::vec3> nearest;
+    for (int i = 0; i < count; ++i) {
+        engine::Collider* collider = detectObjList[static_cast<std::size_t>(i)];
+        if (collider == nullptr) continue;
+        const glm::vec3 p = collider->GetTransform().Position();
+        if (!InSector(own, p, fwd, attackAngle)) continue;
+        const Animal* animal = collider->Owner().GetComponent<Animal>();
+        if (animal == nullptr || animal->isDead) continue;
+        if (!nearest || glm::distance(p, own) < glm::distance(*nearest, own)) nearest = p;
+    }
+    return nearest;
+}
+
 IPreyCreature* SelfAnimal::FindEdible() {
     const int count = OverlapAttackLayer(GetDetectPos(), attackRange, kCreatureLayer);
     const glm::vec3 own = GetTransform().Position();

@@ -78,6 +78,9 @@ class SelfAnimal : public Animal {
     bool DetectMakeFriend();
     bool DetectEatEnemy();
     bool DetectCanDrink();
+    /// A living creature in front within a little more than the bite's reach (where it stands),
+    /// or none: what the follow camera frames in a fight.
+    std::optional<glm::vec3> FightTarget();
     /// The drink check alone, without telling the button: true when water lies just ahead.
     bool CanDrink() const;
 

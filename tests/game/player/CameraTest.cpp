@@ -9,11 +9,14 @@
 #include "game/player/CameraFollow.h"
 #include "game/player/CameraRig.h"
 #include "game/player/MoveMgr.h"
+#include "game/player/SelfAnimal.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace player_test {
 namespace {
@@ -164,6 +167,91 @@ TEST_F(CameraTest, TheShakeObjectEasesTowardTheOffsetEachFrame) {
     const glm::vec3 target = shake->ShakeRandomValue();
     shake->LateUpdateFrame(0.05f);
     ExpectNear(rig->GetTransform().Position(), target * 0.3f);
+}
+
+struct SurfaceCase {
+    const char* what;
+    float surfaceTop;  // a wide slab under the camera, ground or water
+    int layer;
+};
+
+TEST_F(CameraTest, TheCameraStaysAboveTheGroundAndTheWaterAndEasesToItsClearance) {
+    // The player at y = 50: the camera's own spot is 51.5 high. Each slab rises above it.
+    const SurfaceCase cases[] = {
+        {"a hill behind the player", 52.5f, game::SelfAnimal::kGroundLayer},
+        {"deep water behind the player", 53.0f, game::SelfAnimal::kWaterLayer},
+        {"ground just under the camera's spot", 51.2f, game::SelfAnimal::kGroundLayer},
+    };
+    for (const SurfaceCase& c : cases) {
+        // The slab stands behind the player only (the camera looks along +Z at 30 degrees).
+        const glm::vec3 behind = player->GetTransform().Position() - player->GetTransform().Forward() * 8.0f;
+        engine::GameObject* slab = AddBox("Slab", glm::vec3(behind.x, c.surfaceTop - 5.0f, behind.z),
+                                          glm::vec3(12.0f, 10.0f, 12.0f), c.layer);
+        Physics().SyncTransforms();
+        float lowest = 1e9f;
+        for (int i = 0; i < 150; ++i) {
+            follow->FixedUpdateFrame(0.02f);
+            const glm::vec3 at = Cam().Position();
+            const std::optional<float> surface = game::CameraFollow::SurfaceHeightAt(at.x, at.z);
+            ASSERT_TRUE(surface) << c.what;
+            lowest = std::min(lowest, at.y - *surface);
+        }
+        EXPECT_GE(lowest, game::CameraFollow::kMinClearance - 1e-4f) << c.what;
+        EXPECT_NEAR(Cam().Position().y, c.surfaceTop + game::CameraFollow::kGroundClearance, 0.05f) << c.what;
+        GetScene().Destroy(slab);
+        world->Scenes().FlushDestroyed();
+        Physics().SyncTransforms();
+        follow->Init();
+    }
+}
+
+TEST_F(CameraTest, AFightRaisesTheCameraUntilThePlayerSwipesAndEasesBackAfterIt) {
+    const float rest = follow->DesiredPosition().y;
+    follow->NoteAttack();
+    for (int i = 0; i < 25; ++i)
+        follow->FixedUpdateFrame(0.02f);
+    EXPECT_FLOAT_EQ(follow->FightBlend(), 1.0f);
+    EXPECT_NEAR(Cam().Position().y, rest + game::CameraFollow::kFightRaise, 0.2f);
+    // After the hold the framing eases out.
+    for (int i = 0; i < 200; ++i)
+        follow->FixedUpdateFrame(0.02f);
+    EXPECT_FLOAT_EQ(follow->FightBlend(), 0.0f);
+    EXPECT_NEAR(Cam().Position().y, rest, 0.05f);
+
+    // A height swipe during a fight: the player's framing rules.
+    follow->NoteAttack();
+    follow->FixedUpdateFrame(0.02f);
+    Swipe(glm::vec2(0.0f, -5.0f));
+    follow->OnSwipeEnd();
+    for (int i = 0; i < 50; ++i)
+        follow->FixedUpdateFrame(0.02f);
+    EXPECT_FLOAT_EQ(follow->FightBlend(), 0.0f);
+    EXPECT_FLOAT_EQ(follow->CurDistance().y, 2.0f);
+}
+
+TEST_F(CameraTest, AtADeathTheCameraSwingsToTheSideOfTheBodyAndBackOnRevival) {
+    const engine::Transform& t = player->GetTransform();
+    follow->SetDead(true);
+    for (int i = 0; i < 150; ++i)
+        follow->FixedUpdateFrame(0.02f);
+    EXPECT_FLOAT_EQ(follow->DeathBlend(), 1.0f);
+    const glm::vec3 offset = Cam().Position() - t.Position();
+    // Beside the body, not behind it: across the facing.
+    EXPECT_NEAR(std::abs(glm::dot(offset, glm::cross(t.Forward(), t.Up()))), game::CameraFollow::kDeathSide,
+                0.05f);
+    EXPECT_NEAR(glm::dot(offset, t.Forward()), 0.0f, 0.05f);
+    EXPECT_GT(glm::dot(Cam().Forward(), glm::normalize(t.Position() - Cam().Position())), 0.999f)
+        << "aims at the body";
+    // No swipe turns a dead body.
+    Swipe(glm::vec2(30.0f, 0.0f));
+    const float yaw = Yaw();
+    follow->FixedUpdateFrame(0.02f);
+    EXPECT_FLOAT_EQ(Yaw(), yaw);
+    follow->OnSwipeEnd();
+    follow->SetDead(false);
+    for (int i = 0; i < 150; ++i)
+        follow->FixedUpdateFrame(0.02f);
+    ExpectNear(Cam().Position(), follow->DesiredPosition(), 0.05f);
 }
 
 }  // namespace
