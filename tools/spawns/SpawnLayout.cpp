@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace spawns {
 namespace {
@@ -36,6 +38,75 @@ class HashRandom {
   private:
     std::uint64_t state;
 };
+
+/// Half the width of each kind's collider across the ground (the body prefabs' colliders; the box
+/// of the crocodile by its half diagonal). Bodies are placed at least the two widths plus
+/// kBodyGap apart, so none spawns inside or on top of another.
+float BodyRadius(int animalId) {
+    switch (animalId) {
+        case 1:
+        case 2:
+        case 5:
+            return 0.36f;
+        case 3:
+            return 0.5f;
+        case 4:
+        case 8:
+            return 0.4f;
+        case 6:
+            return 2.1f;
+        case 7:
+            return 1.75f;
+        case 9:
+            return 1.2f;
+        case 10:
+            return 0.8f;
+        case 11:
+            return 1.5f;
+        case 12:
+            return 2.5f;
+        case 13:
+            return 1.0f;
+        case 14:
+            return 0.6f;
+        default:
+            return 1.0f;
+    }
+}
+constexpr float kBodyGap = 0.6f;
+
+/// How near the restart point an aggressive kind may live: its sense range plus its patrol range
+/// (EnemyDetectRange + PatrolRange of the creature table) and a margin, so a hunter on its rounds
+/// never notices a player standing at the restart point. Other kinds keep kRestartClearance.
+float RestartClearance(int animalId) {
+    constexpr float kMargin = 5.0f;
+    switch (animalId) {
+        case 5:
+            return 12.0f + 10.0f + kMargin;
+        case 6:
+            return 10.0f + 8.0f + kMargin;
+        case 8:
+            return 20.0f + 18.0f + kMargin;
+        case 10:
+            return 18.0f + 20.0f + kMargin;
+        case 13:
+            return 22.0f + 18.0f + kMargin;
+        default:
+            return 0.0f;
+    }
+}
+
+struct Placed {
+    float x, z, radius;
+};
+
+bool KeepsApart(const std::vector<Placed>& placed, float x, float z, float radius) {
+    for (const Placed& p : placed) {
+        const float reach = p.radius + radius + kBodyGap;
+        if ((p.x - x) * (p.x - x) + (p.z - z) * (p.z - z) < reach * reach) return false;
+    }
+    return true;
+}
 
 // Where a kind lives, how many of it, in groups of what size, and how long it stays dead.
 struct KindPlan {
@@ -77,12 +148,13 @@ float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
 }
 
-bool GoodGround(const engine::Heightmap& ground, float x, float z) {
+bool GoodGround(const engine::Heightmap& ground, float x, float z, int animalId) {
     const glm::vec2 lo = ground.BoundsMin() + kEdgeMargin;
     const glm::vec2 hi = ground.BoundsMax() - kEdgeMargin;
     if (x < lo.x || z < lo.y || x > hi.x || z > hi.y) return false;
     const float dx = x - kRestartX, dz = z - kRestartZ;
-    if (dx * dx + dz * dz < kRestartClearance * kRestartClearance) return false;
+    const float clearance = std::max(kRestartClearance, RestartClearance(animalId));
+    if (dx * dx + dz * dz < clearance * clearance) return false;
     if (ground.WaterDepthAt(x, z) > kMaxWaterDepth) return false;
     return ground.NormalAt(x, z).y >= kMinNormalY;
 }
@@ -127,10 +199,12 @@ std::vector<SpawnGroup> BuildLayout(const engine::Heightmap& ground, const std::
     HashRandom random(seed);
     std::vector<bool> used(zones.size(), false);
     std::vector<SpawnGroup> groups;
+    std::vector<Placed> placed;
     for (const KindPlan& plan : Plans()) {
+        const float radius = BodyRadius(plan.animalId);
         std::vector<std::size_t> candidates;
         for (std::size_t i = 0; i < zones.size(); ++i)
-            if (Matches(zones[i], plan) && GoodGround(ground, zones[i].pos.x, zones[i].pos.z))
+            if (Matches(zones[i], plan) && GoodGround(ground, zones[i].pos.x, zones[i].pos.z, plan.animalId))
                 candidates.push_back(i);
         int left = plan.count;
         while (left > 0 && !candidates.empty()) {
@@ -145,18 +219,18 @@ std::vector<SpawnGroup> BuildLayout(const engine::Heightmap& ground, const std::
             group.groupPos = {Round2(centre.x), Round2(ground.HeightAt(centre.x, centre.z)),
                               Round2(centre.z)};
             for (int n = 0; n < size; ++n) {
-                float x = centre.x, z = centre.z;
-                for (int tries = 0; tries < 12; ++tries) {
-                    const float cx = Round2(centre.x + random.Signed() * plan.spread);
-                    const float cz = Round2(centre.z + random.Signed() * plan.spread);
-                    if (GoodGround(ground, cx, cz)) {
-                        x = cx;
-                        z = cz;
-                        break;
-                    }
+                std::optional<glm::vec2> spot;
+                // The group widens as it fills, so big bodies find room beside each other.
+                for (int tries = 0; tries < 48 && !spot; ++tries) {
+                    const float spread = plan.spread + static_cast<float>(tries / 8) * (radius + 1.0f);
+                    const float cx = Round2(centre.x + random.Signed() * spread);
+                    const float cz = Round2(centre.z + random.Signed() * spread);
+                    if (GoodGround(ground, cx, cz, plan.animalId) && KeepsApart(placed, cx, cz, radius))
+                        spot = glm::vec2(cx, cz);
                 }
-                x = Round2(x);
-                z = Round2(z);
+                if (!spot) continue;  // no room left around this point
+                const float x = spot->x, z = spot->y;
+                placed.push_back({x, z, radius});
                 SpawnEntry entry;
                 entry.animalId = plan.animalId;
                 entry.rebornTime = static_cast<float>(random.Between(plan.rebornMin, plan.rebornMax));
@@ -165,7 +239,7 @@ std::vector<SpawnGroup> BuildLayout(const engine::Heightmap& ground, const std::
                 group.animals.push_back(entry);
             }
             left -= size;
-            groups.push_back(std::move(group));
+            if (!group.animals.empty()) groups.push_back(std::move(group));
         }
     }
     return groups;

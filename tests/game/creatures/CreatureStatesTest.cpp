@@ -188,6 +188,61 @@ TEST_F(CreatureStatesTest, IdlePeriodsAreWholeSecondsFromSixToNineAndStopTheBody
     EXPECT_GE(seen.size(), 3u) << "the draw should vary";
 }
 
+struct HoldCase {
+    const char* what;
+    glm::vec3 shove;     // how far the body was moved since the last step
+    float healthDrop;    // a hit in the meantime
+    glm::vec3 velocity;  // the horizontal velocity Keep sets
+};
+
+TEST_F(SteeringTest, APlaceHoldUndoesShovesButFollowsHitsAndMovesByTheGame) {
+    const HoldCase cases[] = {
+        {"still", glm::vec3(0.0f), 0.0f, glm::vec3(0.0f)},
+        {"a small shove comes back within one step", glm::vec3(0.1f, 0.0f, 0.0f), 0.0f,
+         glm::vec3(-5.0f, 0.0f, 0.0f)},
+        {"a big shove comes back at the return speed", glm::vec3(0.0f, 0.0f, 1.0f), 0.0f,
+         glm::vec3(0.0f, 0.0f, -game::steering::PlaceHold::kReturnSpeed)},
+        {"a fall is no shove", glm::vec3(0.0f, -0.5f, 0.0f), 0.0f, glm::vec3(0.0f)},
+        {"a hit: the new spot is its place", glm::vec3(0.3f, 0.0f, 0.0f), 5.0f, glm::vec3(0.0f)},
+        {"put elsewhere by the game", glm::vec3(6.0f, 0.0f, 0.0f), 0.0f, glm::vec3(0.0f)},
+    };
+    for (const HoldCase& c : cases) {
+        engine::RigidBody& body = Body(glm::vec3(0.0f, -1.0f, 0.0f));
+        engine::Transform& t = body.Owner().GetTransform();
+        game::steering::PlaceHold hold;
+        hold.Begin(t, 100.0f);
+        t.SetPosition(t.Position() + c.shove);
+        hold.Keep(body, t, 100.0f - c.healthDrop, 0.02f);
+        const glm::vec3 v = body.velocity();
+        EXPECT_NEAR(v.x, c.velocity.x, 1e-3f) << c.what;
+        EXPECT_NEAR(v.z, c.velocity.z, 1e-3f) << c.what;
+        EXPECT_NEAR(v.y, -1.0f, 1e-5f) << c.what << ": the fall is left alone";
+    }
+}
+
+TEST_F(CreatureStatesTest, AnIdleCreatureHoldsItsPlaceAgainstAHerdMateWalkingIntoIt) {
+    EnemyAnimal* grazer = SpawnCreature(kGrazer, glm::vec3(0.0f));
+    ASSERT_NE(grazer, nullptr);
+    Run(*grazer, 1.0f);  // settle on the ground
+    grazer->GetFSM()->ChangeState(StateType::Idle);
+    const glm::vec3 start = grazer->GetTransform()->Position();
+    // A heavy body of the same size walks into it from the side at walking speed.
+    engine::GameObject* mate = GetScene().CreateGameObject("Mate");
+    mate->SetLayer(game::Animal::kCreatureLayer);
+    mate->GetTransform().SetPosition(start + glm::vec3(-3.0f, 0.2f, 0.0f));
+    mate->AddComponent<engine::SphereCollider>(Physics(), 0.8f);
+    auto* mateBody = mate->AddComponent<engine::RigidBody>(Physics(), grazer->rigidBody->Mass());
+    mateBody->FreezeRotation(true, true, true);
+    Physics().SyncTransforms();
+    float farthest = 0.0f;
+    for (int step = 0; step < 150 && grazer->curStateType == StateType::Idle; ++step) {
+        mateBody->SetVelocity(glm::vec3(5.0f, mateBody->velocity().y, 0.0f));
+        StepFixed(*grazer);
+        farthest = std::max(farthest, glm::length(Flat(grazer->GetTransform()->Position() - start)));
+    }
+    EXPECT_LT(farthest, 0.5f) << "shoved along while idle";
+}
+
 // --- Patrol ---
 
 TEST_F(CreatureStatesTest, PatrolLegsInsideTheRangeLastThreeOrFourSecondsAlongAQuarterTurn) {

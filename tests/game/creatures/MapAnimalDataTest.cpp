@@ -8,14 +8,18 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -212,6 +216,87 @@ TEST_F(GeneratedSpawnLayout, FitsTheIsland) {
         EXPECT_GT(perKind[id], 0) << "no creature of kind " << id;
     // The recruitable kind is rare.
     EXPECT_LE(perKind[14], 8);
+}
+
+/// What the layout must respect of a kind: its body's half width (from its prefab's collider), whether
+/// it hunts, and how far it notices and wanders (from the creature table).
+struct KindFacts {
+    float radius = 0.0f;
+    bool aggressive = false;
+    float senseAndPatrol = 0.0f;
+};
+
+std::map<int, KindFacts> ReadKindFacts() {
+    std::map<int, KindFacts> facts;
+    std::istringstream table(testing_support::ReadText(testing_support::ShippedResources() / "Data" / "CSV" /
+                                                       "EnemyAnimalData.csv"));
+    std::string line;
+    std::getline(table, line);  // header
+    while (std::getline(table, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');)
+            cells.push_back(cell);
+        if (cells.size() < 12) continue;
+        KindFacts k;
+        k.aggressive = cells[8] == "Aggressive";
+        k.senseAndPatrol = std::stof(cells[9]) + std::stof(cells[11]);
+        const auto prefab = nlohmann::json::parse(testing_support::ReadText(
+            testing_support::ShippedResources() / "Prefab" / "EnemyAnimal" / (cells[2] + ".json")));
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+            if (o.is_object()) {
+                const std::string type = o.value("type", "");
+                if (type.size() > 8 && type.substr(type.size() - 8) == "Collider" && o.contains("fields")) {
+                    const auto& f = o["fields"];
+                    if (f.contains("radius")) k.radius = std::max(k.radius, f["radius"].get<float>());
+                    if (f.contains("size"))
+                        k.radius = std::max(k.radius, 0.5f * std::hypot(f["size"][0].get<float>(),
+                                                                        f["size"][2].get<float>()));
+                }
+                for (const auto& [key, v] : o.items())
+                    walk(v);
+            } else if (o.is_array()) {
+                for (const auto& v : o)
+                    walk(v);
+            }
+        };
+        walk(prefab);
+        facts[std::stoi(cells[0])] = k;
+    }
+    return facts;
+}
+
+TEST_F(GeneratedSpawnLayout, BodiesStandApartAndHuntersStayOutOfSenseOfTheRestartPoint) {
+    const std::map<int, KindFacts> facts = ReadKindFacts();
+    ASSERT_EQ(facts.size(), 14u);
+    struct Body {
+        int kind;
+        glm::vec3 pos;
+    };
+    std::vector<Body> bodies;
+    for (const auto& group : MapAnimalData::Instance().mapAnimalData.AnimalGroupList)
+        for (const auto& a : group.AnimalList)
+            bodies.push_back({a.animalId, a.pos});
+    ASSERT_FALSE(bodies.empty());
+    int overlaps = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const KindFacts& fi = facts.at(bodies[i].kind);
+        const glm::vec2 pi(bodies[i].pos.x, bodies[i].pos.z);
+        if (fi.aggressive) {
+            EXPECT_GE(glm::distance(pi, glm::vec2(265.0f, 247.0f)), fi.senseAndPatrol)
+                << "a hunter of kind " << bodies[i].kind << " at " << pi.x << ", " << pi.y
+                << " can notice a player at the restart point";
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const float reach = fi.radius + facts.at(bodies[j].kind).radius;
+            if (glm::distance(pi, glm::vec2(bodies[j].pos.x, bodies[j].pos.z)) < reach) {
+                ++overlaps;
+                ADD_FAILURE() << "kinds " << bodies[i].kind << " and " << bodies[j].kind << " overlap at "
+                              << pi.x << ", " << pi.y;
+            }
+            if (overlaps > 5) return;
+        }
+    }
 }
 
 // A second run of the generator on a copy of the island writes the same bytes as the build's.

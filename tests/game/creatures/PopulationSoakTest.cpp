@@ -6,6 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/terrain/Heightmap.h"
@@ -38,6 +41,13 @@ constexpr int kSoakSeconds = 30 * 60;
 /// How far below the ground a body's origin may be: contact slop, and a sinking corpse goes 2 down.
 constexpr float kBelowGroundSlack = 0.5f;
 constexpr float kSinkSlack = 2.6f;
+/// A living body whose origin stays this far above the ground for this many frames floats: it
+/// stands on another creature (bodies that spawned overlapping) rather than on the island.
+constexpr float kFloatSlack = 0.6f;
+constexpr int kFloatFrames = 30;
+/// Floating is checked while the spawned population settles, which shows bodies placed on top of
+/// each other. Later on, walking sauropods still climb onto each other now and then.
+constexpr int kFloatCheckFrames = 20 * kFramesPerSecond;
 /// The player engages creatures nearer than this, and wanders between these points otherwise.
 constexpr float kEngageRange = 30.0f;
 const glm::vec3 kWaypoints[] = {{265, 0, 247}, {320, 0, 300}, {300, 0, 190}, {200, 0, 200},
@@ -50,6 +60,29 @@ float YawOf(const glm::vec3& direction) {
 float AngleDiff(float a, float b) {
     float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
     return d;
+}
+
+/// Half the width of a body's collider across the ground (0 without one).
+float FootprintRadius(const engine::GameObject& body) {
+    if (const auto* c = body.GetComponent<engine::CapsuleCollider>()) return c->Radius();
+    if (const auto* s = body.GetComponent<engine::SphereCollider>()) return s->Radius();
+    if (const auto* b = body.GetComponent<engine::BoxCollider>())
+        return 0.5f * std::sqrt(b->Size().x * b->Size().x + b->Size().z * b->Size().z);
+    return 0.0f;
+}
+
+/// The highest ground under a body's footprint: a wide body rests on the bumps under its rim.
+float HighestGroundUnder(const engine::Heightmap& ground, const glm::vec3& p, float radius) {
+    float top = ground.HeightAt(p.x, p.z);
+    constexpr int kRings = 3, kSpokes = 12;
+    for (int r = 1; r <= kRings; ++r) {
+        const float d = radius * static_cast<float>(r) / kRings;
+        for (int k = 0; k < kSpokes; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / kSpokes;
+            top = std::max(top, ground.HeightAt(p.x + d * std::cos(a), p.z + d * std::sin(a)));
+        }
+    }
+    return top;
 }
 
 class PopulationSoakTest : public GameCoreFixture {
@@ -121,6 +154,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     int respawns = 0;
     int recruits = 0;
     std::vector<bool> wasDead(population.size(), false);
+    std::vector<int> aloftFrames(population.size(), 0);
 
     const int frames = kSoakSeconds * kFramesPerSecond;
     for (int frame = 0; frame < frames; ++frame) {
@@ -192,6 +226,13 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
             if (ea.isActive && ground->Contains(p.x, p.z) && p.y < ground->HeightAt(p.x, p.z) - slack)
                 fault(frame, fmt::format("{} below the ground: y {} under {}", who, p.y,
                                          ground->HeightAt(p.x, p.z)));
+            const float under = ea.isActive && !ea.isDead && ground->Contains(p.x, p.z)
+                                    ? HighestGroundUnder(*ground, p, FootprintRadius(ea.Owner()))
+                                    : p.y;
+            aloftFrames[i] = p.y > under + kFloatSlack ? aloftFrames[i] + 1 : 0;
+            if (aloftFrames[i] == kFloatFrames && frame < kFloatCheckFrames)
+                fault(frame,
+                      fmt::format("{} floats: y {} over the ground at {} for a second", who, p.y, under));
             if (companion != nullptr && companion->isFriend &&
                 (ea.isDead || ea.curStateType == game::StateType::Death))
                 fault(frame, who + " follows the player while dead");

@@ -14,6 +14,13 @@ void IdleState::EnterState() {
     // Whole seconds, 6 to 9: the upper bound of an integer draw is excluded.
     idleTime = static_cast<float>(engine::World::Get().GetRandom().Range(6, 10));
     if (enemyAnimal->animMgr != nullptr) enemyAnimal->animMgr->Idle();
+    if (enemyAnimal->GetTransform() != nullptr)
+        hold.Begin(*enemyAnimal->GetTransform(), enemyAnimal->curHp());
+}
+
+void IdleState::StateFixedUpdate(float deltaTime) {
+    if (enemyAnimal->rigidBody != nullptr && enemyAnimal->GetTransform() != nullptr)
+        hold.Keep(*enemyAnimal->rigidBody, *enemyAnimal->GetTransform(), enemyAnimal->curHp(), deltaTime);
 }
 
 void IdleState::StateLateUpdate(float deltaTime) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/creatures/IState.h"
+#include "game/creatures/states/Steering.h"
 
 namespace game {
 
@@ -13,9 +14,14 @@ class IdleState : public IState<EnemyAnimal> {
 
     void EnterState() override;
     void StateLateUpdate(float deltaTime) override;
+    /// Holds the creature where it stood: herd-mates walking by do not shove it along.
+    void StateFixedUpdate(float deltaTime) override;
 
     /// Seconds left before the creature starts patrolling.
     float idleTime = 0.0f;
+
+  private:
+    steering::PlaceHold hold;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/scene/Transform.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
@@ -56,6 +57,26 @@ void Step(engine::RigidBody* body, engine::Transform& transform, float speed, fl
         ApplyExtraGravity(*body);
     }
     TurnToward(transform, targetRotation, turnFactor);
+}
+
+void PlaceHold::Begin(const engine::Transform& transform, float health) {
+    place = transform.Position();
+    lastHealth = health;
+}
+
+void PlaceHold::Keep(engine::RigidBody& body, const engine::Transform& transform, float health, float fixdt) {
+    const glm::vec3 at = transform.Position();
+    glm::vec3 offset = place - at;
+    offset.y = 0.0f;
+    // A hit lets the creature go; a jump farther than any shove is a move by the game (a companion
+    // put beside the player): either way the new spot is its place.
+    if (health < lastHealth || glm::dot(offset, offset) > kMoveByGame * kMoveByGame) place = at;
+    lastHealth = health;
+    glm::vec3 back = (place - at) / std::max(fixdt, 1e-4f);
+    back.y = 0.0f;
+    const float speed = glm::length(back);
+    if (speed > kReturnSpeed) back *= kReturnSpeed / speed;
+    body.SetVelocity(glm::vec3(back.x, body.velocity().y, back.z));
 }
 
 }  // namespace game::steering

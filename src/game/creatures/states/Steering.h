@@ -37,4 +37,25 @@ void TurnToward(engine::Transform& transform, const glm::quat& target, float fac
 void Step(engine::RigidBody* body, engine::Transform& transform, float speed, float maxV,
           const glm::quat& targetRotation, float turnFactor);
 
+/// Where a standing creature stays: shoves of walking herd-mates are undone each physics step,
+/// while a hit (its health drops) lets it go and it then holds the place it was knocked to.
+/// Only the horizontal velocity is set, so the body still falls onto the ground and stands there.
+class PlaceHold {
+  public:
+    void Begin(const engine::Transform& transform, float health);
+    /// Sets the horizontal velocity that brings the body back to its place within one step (at
+    /// most kReturnSpeed); the vertical velocity is left to gravity.
+    void Keep(engine::RigidBody& body, const engine::Transform& transform, float health, float fixdt);
+    const glm::vec3& Place() const { return place; }
+
+    /// Faster than a herd-mate walks, so a shove never builds up.
+    static constexpr float kReturnSpeed = 8.0f;
+    /// Farther than this from its place in one go, the creature was moved by the game.
+    static constexpr float kMoveByGame = 2.0f;
+
+  private:
+    glm::vec3 place{0.0f};
+    float lastHealth = 0.0f;
+};
+
 }  // namespace game::steering

@@ -1,5 +1,6 @@
 #include "game/creatures/states/WaitState.h"
 
+#include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/player/AnimatorMgr.h"
@@ -17,6 +18,15 @@ void WaitState::EnterState() {
     if (friendAnimal->animMgr != nullptr) friendAnimal->animMgr->Idle();
     checkCount = 0.0f;
     followDis = friendAnimal->followDis * friendAnimal->followDis;
+    if (friendAnimal->GetTransform() != nullptr)
+        hold.Begin(*friendAnimal->GetTransform(), friendAnimal->curHp());
+}
+
+void WaitState::StateFixedUpdate(float deltaTime) {
+    if (friendAnimal == nullptr || friendAnimal->rigidBody == nullptr ||
+        friendAnimal->GetTransform() == nullptr)
+        return;
+    hold.Keep(*friendAnimal->rigidBody, *friendAnimal->GetTransform(), friendAnimal->curHp(), deltaTime);
 }
 
 void WaitState::StateLateUpdate(float deltaTime) {

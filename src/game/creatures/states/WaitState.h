@@ -4,6 +4,7 @@
 
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/IState.h"
+#include "game/creatures/states/Steering.h"
 
 namespace game {
 
@@ -18,12 +19,17 @@ class WaitState : public IState<EnemyAnimal> {
 
     void EnterState() override;
     void StateLateUpdate(float deltaTime) override;
+    /// Holds the creature where it stood: herd-mates walking by do not shove it along.
+    void StateFixedUpdate(float deltaTime) override;
 
     /// The creature as a companion; taken on the first entry.
     FriendAnimal* friendAnimal = nullptr;
     float checkCount = 0.0f;
     /// Squared stand-by radius.
     float followDis = 0.0f;
+
+  private:
+    steering::PlaceHold hold;
 };
 
 }  // namespace game
