@@ -7,6 +7,7 @@
 #include "engine/time/FrameLoop.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GameSession.h"
+#include "game/player/ActionPress.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 
@@ -279,13 +280,13 @@ void DesktopInput::DoAction(KeyAction action) {
             character->Run();
             break;
         case KeyAction::Yell:
-            character->Yell();
+            game::PressYell(*character);
             break;
         case KeyAction::Skill1:
-            character->Skill1();
+            game::PressThrowTail(*character);
             break;
         case KeyAction::Skill2:
-            character->Skill2();
+            game::PressTread(*character);
             break;
         case KeyAction::Eat:
             character->Eat();

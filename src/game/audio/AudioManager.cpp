@@ -23,9 +23,13 @@ bool IsLeaving(const AudioManager& m) {
 
 }  // namespace
 
-std::string_view SoundItemName(SoundName name) { return EnumName(name); }
+std::string_view SoundItemName(SoundName name) {
+    return EnumName(name);
+}
 
-std::string_view MusicItemName(MusicName name) { return EnumName(name); }
+std::string_view MusicItemName(MusicName name) {
+    return EnumName(name);
+}
 
 engine::AudioSystem& AudioManager::Audio() {
     return engine::World::Get().Audio();
@@ -41,6 +45,7 @@ AudioManager& AudioManager::Instance() {
     world.Scenes().DontDestroyOnLoad(pool);
     AudioManager* manager = pool->AddComponent<AudioManager>();
     slot.manager.Reset(manager);
+    manager->FollowSettings();
     return *manager;
 }
 
@@ -69,6 +74,22 @@ float AudioManager::SoundVolume() const {
 
 void AudioManager::SetSoundVolume(float volume) {
     Audio().SetCategoryVolume("Sound", std::max(volume, kMinVolume));
+}
+
+void AudioManager::FollowSettings() {
+    ApplySettings();
+    SettingData& settings = SettingData::Instance();
+    if (volumeHandle != 0) settings.VolumeOnChange.Unsubscribe(volumeHandle);
+    volumeHandle = settings.VolumeOnChange.Subscribe([this](float music, float sound) {
+        SetMusicVolume(music);
+        SetSoundVolume(sound);
+    });
+}
+
+void AudioManager::OnDestroy() {
+    if (volumeHandle != 0 && SettingData::HasInstance())
+        SettingData::Instance().VolumeOnChange.Unsubscribe(volumeHandle);
+    volumeHandle = 0;
 }
 
 void AudioManager::ApplySettings() {

@@ -4,6 +4,7 @@
 // persistent object "AudioContainer", made on first use.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 
@@ -79,8 +80,15 @@ class AudioManager : public engine::Component {
     void UnPauseAll();
     void StopAll();
 
+  protected:
+    void OnDestroy() override;
+
   private:
     static engine::AudioSystem& Audio();
+    /// Applies the settings' volumes now and whenever they change.
+    void FollowSettings();
+
+    engine::EventHandle volumeHandle = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/FrameLoop.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/BuildSetting.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
@@ -134,6 +135,8 @@ void GameMgr::InitManagers() {
 
 void GameMgr::GameStart() {
     gameState = State::Live;
+    // The run's music: the settings' volumes are already applied by the sound manager.
+    AudioManager::Instance().PlayMusic(MusicName::BGM);
     GameData::Instance().ResetData();
     AdManager::Instance().hasUseReborn = false;
 }

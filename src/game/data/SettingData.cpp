@@ -1,5 +1,7 @@
 #include "game/data/SettingData.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -81,6 +83,16 @@ bool SettingData::SaveData() {
 void SettingData::SetPlayerSettingQualityLevel(DevicesQualityLevel level) {
     settingData.forceSetQualityLevel = level;
     NotifySubscribers(QualityOnChange, kOwner, "QualityOnChange", level);
+}
+
+void SettingData::SetMusicVol(float value) {
+    settingData.musicVol = std::clamp(value, 0.0f, 1.0f);
+    NotifySubscribers(VolumeOnChange, kOwner, "VolumeOnChange", settingData.musicVol, settingData.soundVol);
+}
+
+void SettingData::SetSoundVol(float value) {
+    settingData.soundVol = std::clamp(value, 0.0f, 1.0f);
+    NotifySubscribers(VolumeOnChange, kOwner, "VolumeOnChange", settingData.musicVol, settingData.soundVol);
 }
 
 void SettingData::SetDetectQualityLevel(DevicesQualityLevel level) {

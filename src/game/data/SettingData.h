@@ -52,6 +52,8 @@ class SettingData : public IJsonData<SettingData> {
     SettingDataParam settingData;
     /// Called with the player's quality each time it is set (also when unchanged).
     engine::Event<DevicesQualityLevel> QualityOnChange;
+    /// Called with (music, sound) each time a volume is set; the sound manager applies them.
+    engine::Event<float, float> VolumeOnChange;
 
     using IJsonData<SettingData>::SaveData;
     /// Serialises the record and rewrites the file; false when the write failed (logged).
@@ -61,6 +63,10 @@ class SettingData : public IJsonData<SettingData> {
 
     bool IsOpenMusic() const { return true; }
     bool IsOpenSound() const { return true; }
+
+    /// Store a volume (clamped to 0..1), then call VolumeOnChange; saving is the caller's.
+    void SetMusicVol(float value);
+    void SetSoundVol(float value);
 
     DevicesQualityLevel PlayerSettingQualityLevel() const { return settingData.forceSetQualityLevel; }
     /// Stores the value, then calls QualityOnChange with it.

@@ -2,6 +2,7 @@
 // that follows a death, the free build and the daily gift count.
 #include "GameCoreFixture.h"
 
+#include "engine/audio/NullAudio.h"
 #include "engine/core/Log.h"
 #include "engine/render/Environment.h"
 #include "engine/resources/ObjectPool.h"
@@ -14,6 +15,7 @@
 #include "game/core/GamePSPool.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/data/PlayerData.h"
+#include "game/data/SettingData.h"
 #include "game/data/tables/DinosaurSkinData.h"
 #include "game/platform/AdManager.h"
 #include "game/player/CharacterMgr.h"
@@ -133,6 +135,20 @@ TEST_F(GameLoopTest, PauseEndsJoystickMovementAndPausesTheCreatures) {
     EXPECT_TRUE(game::AnimalMgr::Instance().isPaused);
     Mgr().GameResume();
     EXPECT_FALSE(game::AnimalMgr::Instance().isPaused);
+}
+
+TEST_F(GameLoopTest, TheRunStartsTheBackgroundMusicAtTheSettingsVolume) {
+    StartGame();
+    game::SettingData::Instance().SetMusicVol(0.4f);
+    auto& audio = dynamic_cast<engine::NullAudio&>(world->Audio());
+    audio.ClearRecords();
+    Mgr().GameStart();
+    ASSERT_FALSE(audio.Records().empty());
+    const engine::AudioRecord& music = audio.Records().back();
+    EXPECT_EQ(music.name, "BGM");
+    EXPECT_EQ(music.category, "Music");
+    EXPECT_TRUE(music.loop);
+    EXPECT_NEAR(music.volume, 0.4f, 1e-4f);
 }
 
 // What advances in each state: run time, creatures, day-night, effects, the player's vitals timers.
