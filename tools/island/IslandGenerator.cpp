@@ -81,6 +81,10 @@ float Jitter(std::uint32_t seed, int k) {
     return HashUnit(k, 0, seed) * 2.0f - 1.0f;
 }
 
+// The deepest floor of the lake and the river under the water level: the tyrannosaur wades
+// there with the water below its chest (the player stops where water is deeper, see MoveMgr).
+constexpr float kWadeFloor = 1.1f;
+
 // Land rises from the beach to the lowland plateau; the sea floor falls away to a shelf.
 float CoastProfile(float inland) {
     if (inland >= 0.0f) {
@@ -366,7 +370,8 @@ Island GenerateIsland(const IslandSettings& settings) {
             const float lakeEdge = SmoothMin(glm::length(p - island.lakeCenter) - island.lakeRadius,
                                              glm::length(p - lobeCenter) - lobeRadius, 8.0f) -
                                    wobble;
-            const float lakeH = lakeEdge < 0.0f ? std::max(-5.5f, 0.2f * lakeEdge) : 0.22f * lakeEdge;
+            // The floor levels out at wading depth: the tyrannosaur crosses with its chest dry.
+            const float lakeH = lakeEdge < 0.0f ? std::max(-kWadeFloor, 0.2f * lakeEdge) : 0.22f * lakeEdge;
             h = SmoothMin(h, lakeH, 1.2f);
 
             // The river: a shallow channel at the same water level, widening toward its mouth.
@@ -375,7 +380,7 @@ Island GenerateIsland(const IslandSettings& settings) {
                 if (r.distance < 40.0f) {
                     const float halfWidth =
                         Lerp(island.riverHalfWidthStart, island.riverHalfWidthEnd, r.along);
-                    const float riverH = std::max(-1.2f - 0.3f * r.along, 0.22f * (r.distance - halfWidth));
+                    const float riverH = std::max(-kWadeFloor, 0.22f * (r.distance - halfWidth));
                     h = SmoothMin(h, riverH, 1.0f);
                 }
             }

@@ -278,6 +278,7 @@ nlohmann::json GameAutomation::Snapshot() {
             {"experience", p->curExp()},
             {"nextLevelExperience", p->nextLvExp},
             {"inWater", p->isInWater()},
+            {"waterDepth", game::MoveMgr::WaterDepthAt(t.Position().x, t.Position().z)},
             {"dead", p->isDead},
             {"running", character->IsRunning()},
             {"moving", game::MoveMgr::Instance != nullptr && game::MoveMgr::Instance->IsMoving()},

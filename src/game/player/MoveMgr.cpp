@@ -1,6 +1,8 @@
 #include "game/player/MoveMgr.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
@@ -11,11 +13,27 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <optional>
+
 namespace game {
 
 namespace {
 
 constexpr int kDistanceSampleSteps = 10;
+
+/// Height of the first surface of the layers under (x, z), or none.
+std::optional<float> SurfaceOf(float x, float z, int layer) {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr) return std::nullopt;
+    // Short enough for the heightfield's ray test (the island lies within -20..80).
+    constexpr float kTop = 100.0f, kBottom = -30.0f;
+    engine::RaycastHit hit;
+    if (!world->Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, kTop - kBottom, 1u << layer, &hit,
+                                  engine::QueryTriggers::Collide))
+        return std::nullopt;
+    return hit.point.y;
+}
 
 }  // namespace
 
@@ -83,6 +101,13 @@ void MoveMgr::OnMoveEnd() {
     }
 }
 
+float MoveMgr::WaterDepthAt(float x, float z) {
+    const std::optional<float> water = SurfaceOf(x, z, SelfAnimal::kWaterLayer);
+    const std::optional<float> ground = SurfaceOf(x, z, SelfAnimal::kGroundLayer);
+    if (!water || !ground) return 0.0f;
+    return std::max(0.0f, *water - *ground);
+}
+
 void MoveMgr::FixedUpdateFrame(float fixdt) {
     if (selfAnimal == nullptr || mTransform == nullptr) return;
     // During an action clip: no movement, no fall, no turning, no counting.
@@ -90,6 +115,12 @@ void MoveMgr::FixedUpdateFrame(float fixdt) {
     const bool running = characterMgr != nullptr && characterMgr->IsRunning();
     const float speed = running && inputVec.y >= 0.0f ? selfAnimal->runSpeed : selfAnimal->walkSpeed;
     glm::vec3 d = mTransform->Forward() * fixdt * speed * inputVec.y;
+    if (d.x != 0.0f || d.z != 0.0f) {
+        const glm::vec3 at = mTransform->Position();
+        const glm::vec3 ahead = at + glm::normalize(glm::vec3(d.x, 0.0f, d.z)) * kWadeLookAhead + d;
+        const float depthAhead = WaterDepthAt(ahead.x, ahead.z);
+        if (depthAhead > kChestDepth && depthAhead > WaterDepthAt(at.x, at.z)) d.x = d.z = 0.0f;
+    }
     d.y -= gravity * fixdt;  // a constant fall, not an accumulating velocity
     moveDire = d;
     if (mCharacter != nullptr) {

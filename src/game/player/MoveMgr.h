@@ -25,6 +25,13 @@ class MoveMgr : public engine::Component {
 
     /// Constant fall, units per second (not an accumulating velocity).
     static constexpr float kGravity = 20.0f;
+    /// Water deeper than this reaches the tyrannosaur's chest: it wades no further (the sea's
+    /// shelf ends there, as at a cliff). Steps back toward shallower water are always allowed.
+    static constexpr float kChestDepth = 1.5f;
+    /// The depth is read this far ahead of the feet, so the body stops before its front is deeper.
+    static constexpr float kWadeLookAhead = 1.0f;
+    /// Depth of the water over the ground at (x, z); 0 on dry land or off the island.
+    static float WaterDepthAt(float x, float z);
 
     MoveMgr() = default;
     ~MoveMgr() override;

@@ -460,6 +460,21 @@ TEST_F(GeneratedIslandTest, TheRiverIsWadingWaterFromTheLakeToTheSea) {
         EXPECT_LT(hm.WaterDepthAt(line[k][0].get<float>(), line[k][1].get<float>()), 2.0f) << k;
 }
 
+TEST_F(GeneratedIslandTest, TheLakeIsWadingWaterEverywhere) {
+    // Every sample within the lake's basins is shallower than the tyrannosaur's chest (1.5), and
+    // the middle is deep enough to be in the water.
+    const Heightmap& hm = *island;
+    const auto& lake = info["lakes"][0];
+    const float cx = lake["center"][0].get<float>(), cz = lake["center"][2].get<float>();
+    const float reach = lake["radius"].get<float>() * 2.5f;
+    float deepest = 0.0f;
+    for (float z = cz - reach; z <= cz + reach; z += 1.0f)
+        for (float x = cx - reach; x <= cx + reach; x += 1.0f)
+            deepest = std::max(deepest, hm.WaterDepthAt(x, z));
+    EXPECT_LT(deepest, 1.5f);
+    EXPECT_GT(hm.WaterDepthAt(cx, cz), 0.8f);
+}
+
 TEST_F(GeneratedIslandTest, TheSquaresRimIsOpenSea) {
     const Heightmap& hm = *island;
     const int n = hm.SampleCountX();
