@@ -210,6 +210,22 @@ SoundBuffer MakeRoar(NoiseSource& noise) {
     return sound;
 }
 
+SoundBuffer MakeGrowl(NoiseSource& noise) {
+    // A hunter's warning: short, low and rough, rising a little as it goes; under a second so a
+    // pack that notices the player at once does not drown everything else.
+    GrowlSettings growl;
+    growl.pitch = {{0.0, 70.0}, {0.25, 96.0}, {0.6, 104.0}, {0.8, 80.0}};
+    growl.loudness = {{0.0, 0.0}, {0.08, 0.8}, {0.45, 1.0}, {0.7, 0.5}, {0.8, 0.0}};
+    growl.opening = {{0.0, 0.3}, {0.3, 0.8}, {0.8, 0.4}};
+    growl.breath = {{0.0, 0.4}, {0.8, 0.5}};
+    growl.vibratoHz = 9.0;
+    growl.vibratoDepth = {{0.0, 0.03}, {0.8, 0.05}};
+    growl.seconds = 0.8;
+    SoundBuffer sound = Growl(noise, growl);
+    FinishOneShot(sound, 0.05);
+    return sound;
+}
+
 SoundBuffer MakeSkill1(NoiseSource& noise) {
     SoundBuffer swipe(1.1);
     constexpr double kHit = 0.44;

@@ -16,6 +16,8 @@ SoundBuffer MakeAttack(NoiseSource& noise);
 SoundBuffer MakeMove(NoiseSource& noise);
 /// A long low growl that rises, holds and falls.
 SoundBuffer MakeRoar(NoiseSource& noise);
+/// A hunter noticing the player: a short, low warning growl.
+SoundBuffer MakeGrowl(NoiseSource& noise);
 /// A tail swipe: a whoosh, then the impact.
 SoundBuffer MakeSkill1(NoiseSource& noise);
 /// A stomp that shakes the ground: a deep boom, rumble and falling debris.

@@ -36,6 +36,7 @@ constexpr Recipe kRecipes[] = {
     {"skill2", "Audio/Sound/skill2", sounds::MakeSkill2},
     {"die", "Audio/Sound/die", sounds::MakeDie},
     {"eat", "Audio/Sound/eat", sounds::MakeEat},
+    {"growl", "Audio/Sound/growl", sounds::MakeGrowl},
     {"BGM", "Audio/Music/BGM", sounds::MakeIslandTune},
 };
 

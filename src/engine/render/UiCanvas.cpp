@@ -65,21 +65,33 @@ int UiCanvas::DrawWorld(UiBatch& batch, std::vector<const UiCanvas*>& canvases, 
     }
     if (order.empty()) return 0;
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    batch.Clear();
-    for (const auto& [distance, canvas] : order) {
-        glm::mat4 toWorld = canvas->GetTransform().LocalToWorldMatrix();
-        if (canvas->faceCamera) {
-            for (int axis = 0; axis < 3; ++axis)
-                toWorld[axis] = glm::normalize(eye[axis]) * glm::length(glm::vec3(toWorld[axis]));
+    int calls = 0;
+    for (const bool overlayPass : {false, true}) {
+        batch.Clear();
+        bool any = false;
+        for (const auto& [distance, canvas] : order) {
+            if (canvas->overlay != overlayPass) continue;
+            any = true;
+            glm::mat4 toWorld = canvas->GetTransform().LocalToWorldMatrix();
+            if (canvas->faceCamera) {
+                for (int axis = 0; axis < 3; ++axis)
+                    toWorld[axis] = glm::normalize(eye[axis]) * glm::length(glm::vec3(toWorld[axis]));
+            }
+            if (canvas->readableDistance > 0.0f && distance > canvas->readableDistance) {
+                const float grow = distance / canvas->readableDistance;
+                for (int axis = 0; axis < 3; ++axis)
+                    toWorld[axis] *= grow;
+            }
+            // Seen from behind, the canvas's x runs leftwards on screen: mirror it back.
+            const glm::vec4 origin = viewProj * toWorld[3];
+            const glm::vec4 along = viewProj * (toWorld[3] + toWorld[0]);
+            if (along.w > 0.0f && along.x / along.w < origin.x / origin.w)
+                toWorld = toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+            canvas->Build(batch, toWorld, glm::vec2(0.0f));
         }
-        // Seen from behind, the canvas's x runs leftwards on screen: mirror it back.
-        const glm::vec4 origin = viewProj * toWorld[3];
-        const glm::vec4 along = viewProj * (toWorld[3] + toWorld[0]);
-        if (along.w > 0.0f && along.x / along.w < origin.x / origin.w)
-            toWorld = toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
-        canvas->Build(batch, toWorld, glm::vec2(0.0f));
+        if (any) calls += batch.Draw(viewProj, !overlayPass, glyphs);
     }
-    return batch.Draw(viewProj, true, glyphs);
+    return calls;
 }
 
 int UiCanvas::DrawScreen(UiBatch& batch, std::vector<const UiCanvas*>& canvases, int width, int height,

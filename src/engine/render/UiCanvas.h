@@ -4,7 +4,8 @@
 //   with a referenceHeight the screen is that many units high (the width follows the aspect).
 // - World canvases stand in the scene: canvas units go through the object's transform (a bar with
 //   scale 0.005 is 200 units to the metre). They draw after the water, blended and depth-tested,
-//   farthest first; one seen from behind is drawn mirrored back so that text always reads.
+//   farthest first (overlay ones after those, untested); one seen from behind is drawn mirrored
+//   back so that text always reads.
 #pragma once
 
 #include "engine/core/TypeName.h"
@@ -45,6 +46,12 @@ class UiCanvas : public RenderComponent {
     /// World canvases: drawn turned to face the camera that draws them (whatever the object's
     /// own rotation), so a bar reads from any view.
     bool faceCamera = false;
+    /// World canvases: drawn after the depth-tested ones without the depth test, so what stands
+    /// in front (a body, the player's head) never hides it.
+    bool overlay = false;
+    /// World canvases: beyond this distance from the camera (0: never) the canvas grows with the
+    /// distance, so it keeps the on-screen size it has there and stays readable far away.
+    float readableDistance = 0.0f;
     int sortOrder = 0;
     /// Screen canvases: the height in canvas units (0: one unit per pixel).
     float referenceHeight = 0.0f;

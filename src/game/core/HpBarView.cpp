@@ -7,6 +7,8 @@
 #include "engine/render/UiText.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/creatures/AnimalMgr.h"
+#include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/HeadHpSlider.h"
 #include "game/ui/AtlasManager.h"
 
@@ -38,6 +40,10 @@ void HpBarView::Dress(HeadHpSlider& bar) {
     canvas->space = engine::UiSpace::World;
     // It faces the game's camera; drawn towards the camera that shows it, it reads in any view.
     canvas->faceCamera = true;
+    // Over the bodies (the player's head never hides the prey's bar), and as large on screen far
+    // away as at kReadableDistance.
+    canvas->overlay = true;
+    canvas->readableDistance = kReadableDistance;
 
     if (auto* slider = Ensure<engine::UiSlider>(root.FindChild("Slider"))) {
         slider->size = {kBarWidth, kBarHeight};
@@ -85,7 +91,41 @@ void HpBarView::Refresh(const HeadHpSlider& bar) {
     }
 }
 
+int HpBarView::UpdateNoticeMarks(engine::World&) {
+    if (!AnimalMgr::HasInstance()) return 0;
+    int shown = 0;
+    for (EnemyAnimal* ea : AnimalMgr::Instance().GetEnemyAnimalList()) {
+        engine::GameObject& root = ea->Owner();
+        engine::GameObject* mark = root.FindChild(kNoticeMarkName);
+        const bool show = ea->isActive && !ea->isDead && ea->noticeMarkTime > 0.0f;
+        if (mark == nullptr) {
+            if (!show) continue;
+            mark = root.GetScene()->CreateGameObject(kNoticeMarkName, &root);
+            mark->GetTransform().SetLocalScale(glm::vec3(0.005f));
+            auto* canvas = mark->AddComponent<engine::UiCanvas>();
+            canvas->space = engine::UiSpace::World;
+            canvas->faceCamera = true;
+            canvas->overlay = true;
+            canvas->readableDistance = kReadableDistance;
+            auto* text = mark->AddComponent<engine::UiText>();
+            text->text = "!";
+            text->size = {120.0f, 140.0f};
+            text->pivot = {0.5f, 0.0f};
+            text->style.size = 120.0f;
+            text->style.align = engine::TextAlign::Center;
+            text->style.verticalAlign = engine::TextVerticalAlign::Bottom;
+            text->style.color = {1.0f, 0.78f, 0.1f, 1.0f};
+        }
+        // Over the head, above where the HP bar stands.
+        mark->GetTransform().SetLocalPosition(ea->HeadTop() + glm::vec3(0.0f, 0.9f, 0.0f));
+        mark->SetActive(show);
+        shown += show ? 1 : 0;
+    }
+    return shown;
+}
+
 void HpBarView::Update(engine::World& world) {
+    UpdateNoticeMarks(world);
     const bool atlasReady = AtlasManager::HasInstance() && AtlasManager::Instance().uiAtlas.IsLoaded();
     if (frames++ % kLookEvery == 0 && atlasReady) {
         engine::SceneManager& scenes = world.Scenes();

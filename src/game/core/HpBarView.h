@@ -2,6 +2,8 @@
 // children "DinosaurName", "bg/lv", "Slider") gets a world-space canvas and its pictures once:
 // a dark rounded bar with a red fill, the creature's name above it and its level in a round
 // badge at its left. Every frame the shown bars copy their value, name and level into them.
+// It also shows the mark over the head of a hunter that has just noticed the player ("!", for
+// as long as the creature's noticeMarkTime runs).
 // Windowed runs only (SceneView calls it); headless runs keep the bars free of render parts.
 #pragma once
 
@@ -23,6 +25,8 @@ class HpBarView {
     /// The bar's size in its canvas units (the bar object is scaled 0.005: 200 units a metre).
     static constexpr float kBarWidth = 180.0f;
     static constexpr float kBarHeight = 22.0f;
+    /// Beyond this distance a bar keeps its on-screen size instead of shrinking.
+    static constexpr float kReadableDistance = 12.0f;
 
     /// Once per frame: dresses the bars not seen before, in any scene (a look every few frames),
     /// and refreshes the shown ones.
@@ -32,6 +36,11 @@ class HpBarView {
     static void Dress(HeadHpSlider& bar);
     /// Copies the bar's value, name and level into its pictures.
     static void Refresh(const HeadHpSlider& bar);
+
+    /// Name of the mark object under a creature's root.
+    static constexpr const char* kNoticeMarkName = "NoticeMark";
+    /// Shows or hides the notice marks of the island's creatures; answers how many are shown.
+    static int UpdateNoticeMarks(engine::World& world);
 
   private:
     std::vector<engine::WeakRef<engine::GameObject>> bars;

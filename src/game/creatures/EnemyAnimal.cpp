@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
@@ -285,6 +286,7 @@ void EnemyAnimal::OnUpdate(float dt) {
 
 void EnemyAnimal::OnLateUpdate(float dt) {
     if (!isActive) return;
+    if (noticeMarkTime > 0.0f) noticeMarkTime = isDead ? 0.0f : std::max(0.0f, noticeMarkTime - dt);
     if (fsm != nullptr) fsm->LateUpdate(dt);
     if (!isDead && enemyAnimalType != EnemyAnimalType::Friend && curStateType != StateType::Attack &&
         curStateType != StateType::Dizzy)
@@ -315,8 +317,18 @@ void EnemyAnimal::DetectEnemy(float dt) {
             ChangeState(StateType::Escape);
     } else if (enemyAnimalType == EnemyAnimalType::Aggressive) {
         // It guards its home: the spawn point counts, not where it wandered to.
-        if (DistanceSqr(playerTrans->Position(), HomePos()) < rangeSqr) ChangeState(StateType::Chase);
+        if (DistanceSqr(playerTrans->Position(), HomePos()) < rangeSqr) {
+            // The check repeats every half second: only the start of a chase is a notice.
+            const bool starts = curStateType != StateType::Chase && curStateType != StateType::Attack;
+            ChangeState(StateType::Chase);
+            if (starts) NoticePlayer();
+        }
     }
+}
+
+void EnemyAnimal::NoticePlayer() {
+    noticeMarkTime = kNoticeMarkSeconds;
+    AudioManager::Instance().PlaySound(std::string_view(kNoticeSound));
 }
 
 // --- Reach and leash ---

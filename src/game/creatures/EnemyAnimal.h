@@ -163,6 +163,11 @@ class EnemyAnimal : public Animal, public IPreyCreature {
     engine::Transform* effectParent = nullptr;
     bool isGetNewTarget = false;
     float detectCountTime = 0.0f;
+    /// Seconds left of the mark over the head of a hunter that just noticed the player (0: none).
+    float noticeMarkTime = 0.0f;
+    static constexpr float kNoticeMarkSeconds = 1.5f;
+    /// The sound a hunter makes when it notices the player (an item of the audio container).
+    static constexpr const char* kNoticeSound = "growl";
 
   protected:
     /// The level a respawned creature comes back with: the player's, at full health.
@@ -179,6 +184,8 @@ class EnemyAnimal : public Animal, public IPreyCreature {
   private:
     void SetData();
     void DetectEnemy(float dt);
+    /// A hunter starts chasing the player it noticed: the mark over its head and the growl.
+    void NoticePlayer();
     /// Takes the body and every collider of the creature's object in or out of the physics world.
     void SetBodyInWorld(bool inWorld);
 

@@ -178,6 +178,7 @@ const SoundCase kSounds[] = {
     {"skill2", 1.0, 3.0, false, 0.7, -1, 0},   // a deep boom
     {"die", 1.2, 3.5, false, 0.4, -1, 0},      // a groan, then the fall
     {"eat", 0.6, 2.0, false, -1, 0.6, 3},      // several crunchy bites
+    {"growl", 0.5, 1.0, false, -1, -1, 0},     // a short warning, shorter than the roar
     {"BGM", 30.0, 60.0, true, -1, -1, 0},      // the music
 };
 

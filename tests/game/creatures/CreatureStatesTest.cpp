@@ -1,8 +1,10 @@
 #include "CreatureFixture.h"
 
+#include "engine/audio/NullAudio.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Transform.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
 #include "game/core/GameScriptableObj.h"
@@ -306,6 +308,35 @@ TEST_F(CreatureStatesTest, PatrolOutsideTheRangeWalksHomeInOneSecondLegsThenIdle
 }
 
 // --- Chase ---
+
+TEST_F(CreatureStatesTest, AHunterThatNoticesThePlayerShowsAMarkAndGrowlsOnceAtTheStartOfItsChase) {
+    EnemyAnimal* hunter = SpawnCreature(kHunter, glm::vec3(0.0f), 0.0f);
+    ASSERT_NE(hunter, nullptr);
+    auto& audio = dynamic_cast<engine::NullAudio&>(world->Audio());
+    game::AudioManager::Instance();
+    auto growls = [&] {
+        int n = 0;
+        for (const engine::AudioRecord& r : audio.Records())
+            n += r.kind == engine::AudioRecord::Kind::Play && r.name == EnemyAnimal::kNoticeSound ? 1 : 0;
+        return n;
+    };
+    audio.ClearRecords();
+    hunter->GetFSM()->ChangeState(StateType::Idle);
+    RunFrames(*hunter, 1.0f);
+    EXPECT_EQ(growls(), 0) << "no player near";
+    EXPECT_FLOAT_EQ(hunter->noticeMarkTime, 0.0f);
+
+    MovePlayer(glm::vec3(0.0f, 0.0f, 8.0f));  // inside its sense range of 12
+    RunFrames(*hunter, 0.6f);
+    EXPECT_EQ(hunter->curStateType, StateType::Chase);
+    EXPECT_EQ(growls(), 1);
+    EXPECT_GT(hunter->noticeMarkTime, 1.0f);
+    // The chase goes on: each half-second check restarts it, but it is no new notice.
+    RunFrames(*hunter, 1.2f);
+    EXPECT_EQ(growls(), 1);
+    RunFrames(*hunter, 1.0f);
+    EXPECT_FLOAT_EQ(hunter->noticeMarkTime, 0.0f) << "the mark shows for a moment only";
+}
 
 TEST_F(CreatureStatesTest, ChaseWalksTowardTheTargetAtWalkingSpeed) {
     EnemyAnimal* hunter = SpawnCreature(kHunter, glm::vec3(0.0f), 0.0f);
