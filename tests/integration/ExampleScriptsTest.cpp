@@ -43,6 +43,21 @@ INSTANTIATE_TEST_SUITE_P(Docs, ExampleScriptTest, ::testing::ValuesIn(ExampleNam
                              return name;
                          });
 
+// The fair start, short: two of the ten seeds that scripts/first-minute plays (all ten take long).
+class FirstMinuteTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FirstMinuteTest, ALevelOnePlayerWalkingTheStartMeadowForFiveMinutesSurvives) {
+    testing_support::TempDir dir;
+    const fs::path script = ExamplesDir().parent_path() / "soaks" / "walk-the-start-meadow.txt";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    const auto run = testing_support::RunProgram("--headless --seed " + std::to_string(GetParam()) +
+                                                 " --script '" + script.string() + "' --data-dir '" +
+                                                 (dir.Path() / "data").string() + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstMinuteTest, ::testing::Values(3, 8));
+
 TEST(ExampleScripts, TheExamplesFolderHoldsScripts) {
     // An empty list would pass silently: the folder must be found.
     EXPECT_FALSE(ExampleNames().empty()) << ExamplesDir();
