@@ -13,6 +13,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/GameSession.h"
 #include "game/core/HpBarView.h"
+#include "game/core/PauseOverlay.h"
 #include "game/core/SceneView.h"
 #include "game/core/StatusOverlay.h"
 #include "game/data/SettingData.h"
@@ -164,6 +165,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     }
     game::HpBarView hpBars;
     game::StatusOverlay overlay;
+    game::PauseOverlay pauseOverlay;
 
     // Live: stop after --frames when given. Fixed frames: the picture is the last of the frames
     // after the stage and the script (at least one, so it shows what the last command did).
@@ -185,6 +187,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         view.Update(world);
         hpBars.Update(world);
         overlay.Update(world);
+        pauseOverlay.Update(world);
         renderer->SetViewport(window->Width(), window->Height());
         renderer->Render(world.Scenes(), world.Loop().Time());
         ++framesShown;
