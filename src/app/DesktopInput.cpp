@@ -43,6 +43,8 @@ KeyAction ActionForKey(engine::Key key) {
             return KeyAction::Back;
         case Key::F11:
             return KeyAction::ToggleFullscreen;
+        case Key::F12:
+            return KeyAction::Screenshot;
         default:
             return KeyAction::None;
     }
@@ -257,6 +259,9 @@ void DesktopInput::DoAction(KeyAction action) {
             return;
         case KeyAction::ToggleFullscreen:
             if (window != nullptr) window->SetFullscreen(!window->IsFullscreen());
+            return;
+        case KeyAction::Screenshot:
+            screenshotRequested = true;
             return;
         case KeyAction::Back:
             // No panels yet: back pauses the run and resumes it.

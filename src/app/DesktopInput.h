@@ -2,8 +2,8 @@
 // the joystick (W A S D or the arrows) and press the action buttons; the mouse is touch 0 (a drag on
 // free screen swipes the camera) and the wheel pinches. A controller's left stick or D-pad steers the
 // same joystick, its buttons and triggers act, its right stick swings the camera as a drag does.
-// Escape (or Start / Back) pauses and resumes, F11 toggles full screen, focus loss pauses (the app's
-// save point), pulling out a controller in use pauses, and closing the window asks to quit.
+// Escape (or Start / Back) pauses and resumes, F11 toggles full screen, F12 takes a picture, focus loss
+// pauses (the app's save point), pulling out a controller in use pauses, and closing the window asks to quit.
 // The key and button tables are in docs/CONTROLS.md.
 #pragma once
 
@@ -29,7 +29,20 @@ class GameSession;
 namespace app {
 
 /// What a key does in the game, beside the joystick keys.
-enum class KeyAction { None, Attack, Run, Yell, Skill1, Skill2, Eat, Drink, Recruit, Back, ToggleFullscreen };
+enum class KeyAction {
+    None,
+    Attack,
+    Run,
+    Yell,
+    Skill1,
+    Skill2,
+    Eat,
+    Drink,
+    Recruit,
+    Back,
+    ToggleFullscreen,
+    Screenshot
+};
 
 /// The action bound to a key.
 KeyAction ActionForKey(engine::Key key);
@@ -71,6 +84,12 @@ class DesktopInput {
     void Steer(const engine::Input& input);
 
     bool QuitRequested() const { return quitRequested; }
+    /// Whether F12 asked for a picture since the last call (the window takes it when it draws).
+    bool TakeScreenshotRequest() {
+        const bool asked = screenshotRequested;
+        screenshotRequested = false;
+        return asked;
+    }
     /// Controllers plugged in (as far as the events told).
     int ControllerCount() const { return static_cast<int>(pads.size()); }
 
@@ -104,6 +123,7 @@ class DesktopInput {
     engine::Window* window = nullptr;
     std::map<int, Pad> pads;
     bool quitRequested = false;
+    bool screenshotRequested = false;
     bool steering = false;
     bool looking = false;
     /// Paused by losing focus (resumed when it comes back) rather than by the player.

@@ -1,6 +1,7 @@
 #include "app/WindowRun.h"
 
 #include "app/DesktopInput.h"
+#include "app/ScreenshotKey.h"
 #include "app/automation/GameAutomation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -166,6 +167,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     game::HpBarView hpBars;
     game::StatusOverlay overlay;
     game::PauseOverlay pauseOverlay;
+    ScreenshotKey screenshotKey;
 
     // Live: stop after --frames when given. Fixed frames: the picture is the last of the frames
     // after the stage and the script (at least one, so it shows what the last command did).
@@ -188,8 +190,26 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         hpBars.Update(world);
         overlay.Update(world);
         pauseOverlay.Update(world);
+        screenshotKey.Update(world);
+        // F12: this frame goes to the pictures folder, drawn without the status panel and the note.
+        const bool picture = desktop.TakeScreenshotRequest();
+        const bool overlayShown = overlay.IsShown();
+        if (picture) {
+            overlay.SetShown(false);
+            screenshotKey.HideNote();
+        }
         renderer->SetViewport(window->Width(), window->Height());
         renderer->Render(world.Scenes(), world.Loop().Time());
+        if (picture) {
+            overlay.SetShown(overlayShown);
+            const std::filesystem::path file =
+                ScreenshotKey::NextFile(ScreenshotKey::Folder(world.DataDir()));
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            const bool written = renderer->Screenshot(file.string());
+            if (written) engine::Log::Info("SCREENSHOT: [" + file.string() + "] written");
+            screenshotKey.ShowNote(world, ScreenshotKey::NoteText(written, file));
+        }
         ++framesShown;
         if (framesShown == screenshotAt && !renderer->Screenshot(cmd.screenshot)) screenshotFailed = true;
         renderer->Flush();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -163,6 +164,53 @@ TEST_F(ScreenshotTest, OptionsThatCannotWorkAreRefused) {
         EXPECT_NE(result.exitCode, 0) << c.args;
         EXPECT_NE(result.output.find(c.says), std::string::npos) << c.args << ": " << result.output;
         EXPECT_FALSE(std::filesystem::exists("x.png"));
+    }
+}
+
+// F12 in the window: the frame goes to the pictures folder, else to the data folder.
+TEST_F(ScreenshotTest, F12WritesThePictureToThePicturesFolderElseTheDataFolder) {
+    struct Case {
+        const char* what;
+        bool picturesFolder;
+    };
+    const Case cases[] = {{"pictures folder", true}, {"no pictures folder", false}};
+    for (const Case& c : cases) {
+        testing_support::TempDir run;
+        const auto pictures = run.Path() / "pics";
+        const auto data = run.Path() / "data";
+        std::filesystem::create_directories(pictures);
+        if (c.picturesFolder) {
+            setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+        } else {
+            unsetenv("XDG_PICTURES_DIR");
+        }
+        // No user-dirs file either way.
+        setenv("XDG_CONFIG_HOME", (run.Path() / "config").c_str(), 1);
+        const auto script = run.Write("f12.txt", "key F12\nwait 3f\n");
+        const auto result = testing_support::RunProgram(
+            "--frames 1 --size 160x90 --screenshot '" + (run.Path() / "last.png").string() + "' --script '" +
+            script.string() + "' --data-dir '" + data.string() + "'");
+        unsetenv("XDG_PICTURES_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        if (result.exitCode == 3) {
+            if (std::getenv("CI") != nullptr)
+                FAIL() << "no OpenGL ES context on the CI machine: " << result.output;
+            GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+        }
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const auto folder = c.picturesFolder ? pictures : data;
+        int pngs = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("dinoisle-", 0) != 0 || entry.path().extension() != ".png") continue;
+            ++pngs;
+            std::string error;
+            const auto image = engine::ReadPng(entry.path(), &error);
+            ASSERT_TRUE(image) << error;
+            EXPECT_EQ(image->width, 160) << c.what;
+        }
+        EXPECT_EQ(pngs, 1) << c.what << ": " << folder;
+        EXPECT_NE(result.output.find("SCREENSHOT: ["), std::string::npos) << result.output;
     }
 }
 

@@ -1,6 +1,9 @@
 #include "engine/platform/DataDirectory.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace engine {
 
@@ -9,8 +12,53 @@ std::filesystem::path DefaultDataDirectory() {
     // The base directory spec says relative values are invalid and must be ignored.
     if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "dinoisle";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local" / "share" / "dinoisle";
+    if (home != nullptr && home[0] != '\0')
+        return std::filesystem::path(home) / ".local" / "share" / "dinoisle";
     return std::filesystem::temp_directory_path() / "dinoisle";
+}
+
+std::filesystem::path PicturesDirectoryFromUserDirs(std::string_view text,
+                                                    const std::filesystem::path& home) {
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    while (std::getline(lines, line)) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, kKey.size(), kKey) != 0) continue;
+        const std::size_t open = start + kKey.size();
+        const std::size_t close = line.find('"', open);
+        if (close == std::string::npos) continue;
+        const std::string value = line.substr(open, close - open);
+        // The file's own rule: "$HOME/..." or an absolute path, nothing else is expanded.
+        if (value.rfind("$HOME/", 0) == 0 && !home.empty()) return home / value.substr(6);
+        if (value == "$HOME") return home;
+        if (!value.empty() && value[0] == '/') return std::filesystem::path(value);
+    }
+    return {};
+}
+
+std::filesystem::path PicturesDirectory() {
+    std::error_code ec;
+    auto existing = [&](const std::filesystem::path& p) {
+        return !p.empty() && std::filesystem::is_directory(p, ec);
+    };
+    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg != nullptr && xdg[0] == '/' && existing(xdg))
+        return std::filesystem::path(xdg);
+    const char* homeText = std::getenv("HOME");
+    const std::filesystem::path home =
+        homeText != nullptr ? std::filesystem::path(homeText) : std::filesystem::path();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::filesystem::path configDir = config != nullptr && config[0] == '/'
+                                                ? std::filesystem::path(config)
+                                            : home.empty() ? std::filesystem::path()
+                                                           : home / ".config";
+    if (configDir.empty()) return {};
+    std::ifstream file(configDir / "user-dirs.dirs");
+    if (!file) return {};
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::filesystem::path pictures = PicturesDirectoryFromUserDirs(text.str(), home);
+    return existing(pictures) ? pictures : std::filesystem::path();
 }
 
 }  // namespace engine
