@@ -16,6 +16,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/SceneryView.h"
 #include "game/creatures/EnemyAnimal.h"
+#include "game/data/CreatureRoster.h"
 #include "game/player/Animal.h"
 #include "game/player/BodyModel.h"
 #include "game/player/CameraFollow.h"
@@ -33,8 +34,7 @@
 namespace game {
 namespace {
 
-constexpr int kKindCount = 14;
-constexpr int kTyrannosaur = 14;
+constexpr int kTyrannosaur = kPlayerKind;
 /// Frames between two looks for newly spawned bodies.
 constexpr std::int64_t kDressEvery = 10;
 /// Bodies farther than this from the eye are not posed (beyond the longest far clip).
@@ -302,10 +302,6 @@ BodyPlan PlanFor(int kind) {
     return p;
 }
 
-constexpr std::array<std::string_view, kKindCount> kModelNames = {
-    "wugui_yellow", "wugui_green", "shicaolong", "juxi",        "meihelong", "eyu",    "jianlong",
-    "xunmenglong",  "jialong",     "niulong",    "sanjiaolong", "leilong",   "jilong", "bawanglong"};
-
 /// The object a placeholder shape hangs under: the body's model (the object with the Animator);
 /// null while the model has not been spawned.
 engine::GameObject* ModelOf(engine::GameObject& body) {
@@ -317,8 +313,8 @@ engine::GameObject* ModelOf(engine::GameObject& body) {
 
 std::shared_ptr<const engine::Mesh> SceneView::PlaceholderBody(int kind) {
     static std::mutex lock;
-    static std::array<std::shared_ptr<const engine::Mesh>, kKindCount + 1> cache;
-    const std::size_t slot = kind >= 1 && kind <= kKindCount ? static_cast<std::size_t>(kind) : 0;
+    static std::array<std::shared_ptr<const engine::Mesh>, kCreatureKindCount + 1> cache;
+    const std::size_t slot = kind >= 1 && kind <= kCreatureKindCount ? static_cast<std::size_t>(kind) : 0;
     std::lock_guard<std::mutex> guard(lock);
     if (!cache[slot])
         cache[slot] = std::make_shared<const engine::Mesh>(BuildPlan(PlanFor(static_cast<int>(slot))));
@@ -331,23 +327,22 @@ int SceneView::KindOf(engine::GameObject& body) {
         return animal->id_int;
     engine::GameObject* model = ModelOf(body);
     for (engine::GameObject* o : {model, &body}) {
-        for (std::size_t i = 0; o != nullptr && i < kModelNames.size(); ++i) {
-            if (o->Name().rfind(kModelNames[i], 0) == 0) return static_cast<int>(i) + 1;
+        for (std::size_t i = 0; o != nullptr && i < kCreatureModels.size(); ++i) {
+            if (o->Name().rfind(kCreatureModels[i], 0) == 0) return static_cast<int>(i) + 1;
         }
     }
     return 0;
 }
 
 std::string_view SceneView::ModelNameOf(int kind) {
-    if (kind < 1 || kind > kKindCount) return {};
-    return kModelNames[static_cast<std::size_t>(kind - 1)];
+    return CreatureModelName(kind);
 }
 
 ViewMode ViewModeFromName(std::string_view name) {
     if (name == "above") return ViewMode::Above;
     if (name == "creatures") return ViewMode::Creatures;
     if (name == "fight") return ViewMode::Fight;
-    if (std::find(kModelNames.begin(), kModelNames.end(), name) != kModelNames.end()) return ViewMode::Kind;
+    if (CreatureKindOf(name) != 0) return ViewMode::Kind;
     return ViewMode::Player;
 }
 
