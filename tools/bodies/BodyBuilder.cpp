@@ -2,7 +2,7 @@
 
 #include "engine/core/BitMix.h"
 #include "engine/core/GridCellHash.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "game/player/BodySlot.h"
 
 #include <glm/geometric.hpp>
