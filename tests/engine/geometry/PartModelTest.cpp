@@ -2,6 +2,8 @@
 // clear line), and the bodies the build generates (tools/bodies): every kind loads, has the parts
 // that make it recognisable, stands on the ground at its collider's size once its model object is
 // scaled by the creature table's ModelScale, and a second run of the generator gives the same bytes.
+#include "GeneratorRun.h"
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/MeshBuilder.h"
@@ -34,9 +36,7 @@ const std::vector<std::string> kModels = {
     "wugui_yellow", "wugui_green", "shicaolong", "juxi",        "meihelong", "eyu",    "jianlong",
     "xunmenglong",  "jialong",     "niulong",    "sanjiaolong", "leilong",   "jilong", "bawanglong"};
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 /// Two parts: a box torso and a cone head turned and moved under it.
 PartModel SmallModel() {
@@ -169,7 +169,7 @@ class GeneratedBodies : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(GeneratedDir() / "Models"))
-            GTEST_SKIP() << "no generated bodies in " << GeneratedDir();
+            DINO_SKIP_OR_FAIL("no generated bodies in " << GeneratedDir());
     }
     std::optional<PartModel> LoadModel(const std::string& name) const {
         engine::Resources resources(testing_support::ShippedResources());
@@ -355,23 +355,20 @@ class BodyGeneratorRun : public GeneratedBodies {
   protected:
     void SetUp() override {
         GeneratedBodies::SetUp();
-        if (IsSkipped()) return;
-        const fs::path pointer = GeneratedDir() / "Tools" / "BodyGenerator.txt";
-        if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-        std::istringstream lines(ReadText(pointer));
-        std::getline(lines, program);
-        std::getline(lines, table);
-        if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+        if (IsSkipped() || HasFatalFailure()) return;
+        generator.Load("BodyGenerator");
     }
-    std::string program;
-    std::string table;
+    /// Runs the generator on a creature table, writing under out.
+    testing_support::CommandResult Generate(const fs::path& table, const fs::path& out) const {
+        return generator.Run("--table \"" + table.string() + "\" --out \"" + out.string() + "\"");
+    }
+    testing_support::GeneratorRun generator;
 };
 
 TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
     TempDir again;
-    const std::string command =
-        "\"" + program + "\" --table \"" + table + "\" --out \"" + again.Path().string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto result = Generate(generator.Recorded(), again.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const std::string& name : kModels) {
         const std::string built = ReadText(GeneratedDir() / "Models" / (name + ".json"));
         ASSERT_FALSE(built.empty()) << name;
@@ -383,12 +380,9 @@ TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
 TEST_F(BodyGeneratorRun, AKindMissingFromTheTableIsReportedAndBuiltAtScaleOne) {
     TempDir dir;
     const fs::path shortTable = dir.Write("Table.csv", "ID,PrefabName,ModelScale\n14,bawanglong,10\n");
-    const fs::path log = dir.Path() / "log.txt";
-    const std::string command = "\"" + program + "\" --table \"" + shortTable.string() + "\" --out \"" +
-                                dir.Path().string() + "\" > \"" + log.string() + "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string output = ReadText(log);
-    EXPECT_NE(output.find("no ModelScale for \"leilong\""), std::string::npos) << output;
+    const auto result = Generate(shortTable, dir.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("no ModelScale for \"leilong\""), std::string::npos) << result.output;
     engine::Resources resources(dir.Path());
     const auto rex = PartModel::Load(resources, "bawanglong");
     const auto giant = PartModel::Load(resources, "leilong");
