@@ -1,5 +1,6 @@
 #include "app/DesktopInput.h"
 
+#include "engine/core/Assert.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -13,7 +14,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cassert>
 
 namespace app {
 
@@ -113,7 +113,7 @@ DesktopInput::DesktopInput(game::GameSession& session, engine::Window& window)
 DesktopInput::DesktopInput(game::GameSession& session) : session(session) {}
 
 void DesktopInput::Poll(engine::Input& input) {
-    assert(window != nullptr && "Poll reads the window's events");
+    DINO_ASSERT(window != nullptr && "Poll reads the window's events");
     input.SetScreenSize(window->Width(), window->Height());
     engine::WindowEvent e;
     while (window->PollEvent(e))

@@ -1,5 +1,6 @@
 #include "game/creatures/AnimalMgr.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ResourcesManager.h"
@@ -13,7 +14,6 @@
 #include "game/player/SelfAnimal.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 namespace game {
@@ -164,7 +164,7 @@ FriendAnimal* AnimalMgr::CreateFriendAnimal(int animalId) {
 
 template <typename F>
 void AnimalMgr::ForEach(std::vector<EnemyAnimal*>& list, F&& visit) {
-    assert(walkDepth < kMaxWalkDepth && "creature list walks nest too deep");
+    DINO_ASSERT(walkDepth < kMaxWalkDepth && "creature list walks nest too deep");
     if (walkDepth >= kMaxWalkDepth) return;
     Walk& walk = walks[walkDepth++];
     walk = Walk{&list, 0, static_cast<std::ptrdiff_t>(list.size())};

@@ -1,5 +1,6 @@
 #include "CreatureFixture.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -18,7 +19,6 @@
 #include "game/player/SelfAnimal.h"
 #include "game/run/GameScene.h"
 
-#include <cassert>
 
 namespace creature_test {
 
@@ -61,7 +61,7 @@ engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
 game::SelfAnimal& CreatureFixture::Player() {
     if (player == nullptr) SpawnPlayer();
     game::SelfAnimal* self = player->GetComponent<game::SelfAnimal>();
-    assert(self != nullptr);
+    DINO_ASSERT(self != nullptr && "the player root carries its animal");
     return *self;
 }
 
