@@ -53,7 +53,7 @@ void AnimalMgr::CreateAllAnimal() {
     // so they stand first in the active list.
     playerTrans = nullptr;
     playerAnimal = nullptr;
-    if (CharacterMgr* character = CharacterMgr::Instance) {
+    if (CharacterMgr* character = CharacterMgr::Instance()) {
         if (SelfAnimal* self = character->GetSelfAnimal()) {
             playerAnimal = self;
             playerTrans = &self->Owner().GetTransform();
@@ -116,8 +116,8 @@ EnemyAnimal* AnimalMgr::CreateBody(int animalId) {
 
 Animal* AnimalMgr::Player() {
     // Before Init (a bare scene) the character in the scene is the player all the same.
-    if (playerAnimal == nullptr && CharacterMgr::Instance != nullptr) {
-        if (SelfAnimal* self = CharacterMgr::Instance->GetSelfAnimal()) {
+    if (playerAnimal == nullptr && CharacterMgr::Instance() != nullptr) {
+        if (SelfAnimal* self = CharacterMgr::Instance()->GetSelfAnimal()) {
             playerAnimal = self;
             playerTrans = &self->Owner().GetTransform();
         }
@@ -256,8 +256,8 @@ void AnimalMgr::Forget(EnemyAnimal* ea) {
 
 void AnimalMgr::QualityChange(DevicesQualityLevel level) {
     const bool shadows = level == DevicesQualityLevel::High;
-    if (CharacterMgr::Instance != nullptr) {
-        if (SelfAnimal* player = CharacterMgr::Instance->GetSelfAnimal()) player->ControlShadow(shadows);
+    if (CharacterMgr::Instance() != nullptr) {
+        if (SelfAnimal* player = CharacterMgr::Instance()->GetSelfAnimal()) player->ControlShadow(shadows);
     }
     ForEach(enemyAnimalList, [shadows](EnemyAnimal& ea) { ea.ControlShadow(shadows); });
 }

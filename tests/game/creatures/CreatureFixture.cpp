@@ -19,7 +19,6 @@
 #include "game/player/SelfAnimal.h"
 #include "game/run/GameScene.h"
 
-
 namespace creature_test {
 
 void CreatureFixture::SetUp() {
@@ -52,7 +51,7 @@ void CreatureFixture::TearDown() {
 engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
     if (player == nullptr) {
         player = game::BuildPlayerCharacter(GetScene());
-        game::CharacterMgr::Instance->Init();
+        game::CharacterMgr::Instance()->Init();
     }
     MovePlayer(position);
     return player;
