@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
@@ -21,7 +22,6 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
 
-#include <cassert>
 #include <random>
 
 namespace engine {
@@ -105,7 +105,7 @@ World* World::Current() {
 }
 
 World& World::Get() {
-    assert(gCurrent != nullptr && "no World exists");
+    DINO_ASSERT(gCurrent != nullptr && "no World exists");
     return *gCurrent;
 }
 
