@@ -1,11 +1,14 @@
 #include "engine/platform/Prefs.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
 namespace engine {
 
-Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) { Load(); }
+Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) {
+    Load();
+}
 
 void Prefs::Load() {
     if (file.empty()) return;
@@ -14,9 +17,9 @@ void Prefs::Load() {
     auto text = ReadFileText(file);
     if (text) {
         StripUtf8Bom(*text);
-        auto parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
-            values = std::move(parsed);
+        auto parsed = ParseJson(*text, nullptr, kSaveJsonLimits);
+        if (parsed && parsed->is_object()) {
+            values = std::move(*parsed);
             return;
         }
     }
@@ -25,7 +28,9 @@ void Prefs::Load() {
                   aside ? aside->filename().string() : std::string("(could not rename)"));
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values.contains(std::string(key)); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values.contains(std::string(key));
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values.find(std::string(key));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
@@ -421,11 +422,8 @@ class JsonFieldReader {
         return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
     }
 
-    static std::string Shown(const nlohmann::json& value) {
-        std::string shown = value.dump();
-        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        return shown;
-    }
+    /// The first characters of a value, never the whole of a huge one.
+    static std::string Shown(const nlohmann::json& value) { return engine::JsonPreview(value, 40); }
 
     void WrongType(std::string_view key, std::string_view expected, const nlohmann::json& value) {
         Warn(fmt::format("key \"{}\" should be {}, found {}; the default is kept", Path(key), expected,

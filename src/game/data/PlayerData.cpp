@@ -1,6 +1,7 @@
 #include "game/data/PlayerData.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "game/data/Util.h"
@@ -65,13 +66,13 @@ bool PlayerData::Parse(const std::string& text, std::string* why) {
         *why = "the file is empty";
         return false;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& failure) {
-        *why = failure.what();
+    engine::JsonFailure failure;
+    std::optional<nlohmann::json> parsed = engine::ParseJson(text, &failure, engine::kSaveJsonLimits);
+    if (!parsed) {
+        *why = failure.Text();
         return false;
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         *why = "the document is not a JSON object";
         return false;

@@ -1,5 +1,6 @@
 #include "game/data/SettingData.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -36,20 +37,18 @@ void SettingData::Load() {
     } else if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
         why = "the file is empty";
     } else {
-        try {
-            const nlohmann::json json = nlohmann::json::parse(*text);
-            if (json.is_object()) {
-                SettingDataParam fresh;
-                JsonFieldReader reader(kOwner, json);
-                fresh.Read(reader);
-                reader.WarnUnknownKeys();
-                settingData = fresh;
-                return;
-            }
-            why = "the document is not a JSON object";
-        } catch (const nlohmann::json::exception& failure) {
-            why = failure.what();
+        engine::JsonFailure failure;
+        const std::optional<nlohmann::json> json =
+            engine::ParseJson(*text, &failure, engine::kSaveJsonLimits);
+        if (json && json->is_object()) {
+            SettingDataParam fresh;
+            JsonFieldReader reader(kOwner, *json);
+            fresh.Read(reader);
+            reader.WarnUnknownKeys();
+            settingData = fresh;
+            return;
         }
+        why = json ? std::string("the document is not a JSON object") : failure.Text();
     }
     const std::filesystem::path file = FileTool::RootPath() + fileName;
     auto aside = engine::MoveAside(file);

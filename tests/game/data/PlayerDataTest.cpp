@@ -263,9 +263,14 @@ TEST_P(PlayerDataBrokenSave, IsKeptAsideAndTheGameStartsFromTheDefault) {
     EXPECT_EQ(AsideFiles().size(), 1u);
 }
 
+/// A field nested 60,000 deep: the warning about its type crashed when it wrote the value out.
+const std::string kDeepField =
+    "{\"playerInfo\":{\"coin\":" + std::string(60000, '[') + std::string(60000, ']') + "}}";
+
 INSTANTIATE_TEST_SUITE_P(Texts, PlayerDataBrokenSave,
                          ::testing::Values("{\"playerInfo\":{\"coin\":5", "", "  \n", "[1,2,3]", "null",
-                                           "\"text\"", "not json at all"));
+                                           "\"text\"", "not json at all", kDeepField.c_str(),
+                                           "{\"playerInfo\":{\"coin\":1e400}}"));
 
 TEST_F(PlayerDataTest, ABrokenSaveWithoutADefaultStartsFromConstructionDefaults) {
     UseRootWithoutDefault();
