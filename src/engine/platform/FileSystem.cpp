@@ -89,7 +89,10 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, std::string
     return true;
 }
 
-std::optional<fs::path> MoveAside(const fs::path& file) {
+namespace {
+
+/// A free "<name>.broken-<stamp>" beside file.
+fs::path BrokenName(const fs::path& file) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
@@ -102,7 +105,23 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
         target = file;
         target += std::string(".broken-") + stamp + "-" + std::to_string(i);
     }
+    return target;
+}
+
+}  // namespace
+
+std::optional<fs::path> MoveAside(const fs::path& file) {
+    const fs::path target = BrokenName(file);
+    std::error_code ec;
     fs::rename(file, target, ec);
+    if (ec) return std::nullopt;
+    return target;
+}
+
+std::optional<fs::path> CopyAside(const fs::path& file) {
+    const fs::path target = BrokenName(file);
+    std::error_code ec;
+    fs::copy_file(file, target, fs::copy_options::none, ec);
     if (ec) return std::nullopt;
     return target;
 }

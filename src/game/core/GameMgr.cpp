@@ -1,6 +1,7 @@
 #include "game/core/GameMgr.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameExtension.h"
 #include "game/core/GamePSPool.h"
+#include "game/core/GameScene.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HpSliderManager.h"
 #include "game/creatures/ResourcesManager.h"
@@ -66,12 +68,23 @@ void GameMgr::OnDestroy() {
 
 void GameMgr::Start() {
     if (BuildSetting::Instance().isFree) UnlockFreeBuild();
+    KeepSavedPositionsOnTheIsland();
     InitManagers();
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
     gameEndSource.Reset(CharacterMgr::Instance);
     if (CharacterMgr::Instance != nullptr) {
         gameEndHandle = CharacterMgr::Instance->GameEndRequest.Subscribe([this] { GameEnd(); });
     }
+}
+
+void GameMgr::KeepSavedPositionsOnTheIsland() {
+    engine::GameObject* terrain = engine::World::Get().Scenes().Find(kTerrainName);
+    const auto* ground = terrain != nullptr ? terrain->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    // Without the island's heightfield (a flat test ground) there is nothing to hold them to.
+    if (ground == nullptr || !ground->IsValid()) return;
+    PlayerData::Instance().KeepPositionsOn(
+        [ground](float x, float z) { return ground->WorldHeightAt(x, z).has_value(); },
+        CharacterMgr::kRebornPos);
 }
 
 void GameMgr::UnlockFreeBuild() {

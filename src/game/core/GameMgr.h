@@ -72,6 +72,8 @@ class GameMgr : public engine::Component {
   private:
     void ShowGameEnd();
     void UnlockFreeBuild();
+    /// A saved quit position off the island goes back to the restart point.
+    void KeepSavedPositionsOnTheIsland();
     void InitManagers();
     void Step(std::string_view name);
 

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace game {
 namespace {
 
@@ -45,6 +48,17 @@ void SettingData::Load() {
             JsonFieldReader reader(kOwner, *json);
             fresh.Read(reader);
             reader.WarnUnknownKeys();
+            int resets = reader.WrongTypes();
+            for (auto [key, volume] :
+                 {std::pair{"musicVol", &fresh.musicVol}, std::pair{"soundVol", &fresh.soundVol}}) {
+                const float kept = std::clamp(*volume, 0.0f, 1.0f);
+                if (kept == *volume) continue;
+                engine::Log::WarningF("DOC: [{}] key \"{}\" holds {}, outside 0..1; using {}", kOwner, key,
+                                      *volume, kept);
+                *volume = kept;
+                ++resets;
+            }
+            if (resets > 0) KeepCopyOfResetValues(kOwner, resets);
             settingData = fresh;
             return;
         }
