@@ -5,7 +5,7 @@
 #include "WorldFixture.h"
 
 #include "app/automation/AutomationScript.h"
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
 
 #include <fmt/format.h>
 #include <glm/vec2.hpp>
