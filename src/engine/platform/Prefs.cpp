@@ -13,8 +13,14 @@ Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) {
 void Prefs::Load() {
     if (file.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    auto text = ReadFileText(file);
+    if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) return;
+    std::string why;
+    auto text = ReadRegularFile(file, kMaxSaveFileBytes, &why);
+    if (!text && !std::filesystem::is_regular_file(file, ec)) {
+        // A FIFO, a device or a folder: read like a save, it is neither waited on nor moved.
+        Log::ErrorF("PREFS: [{}] {}; started empty", file.string(), why);
+        return;
+    }
     if (text) {
         StripUtf8Bom(*text);
         auto parsed = ParseJson(*text, nullptr, kSaveJsonLimits);
