@@ -70,6 +70,8 @@ void GameMgr::Start() {
     if (BuildSetting::Instance().isFree) UnlockFreeBuild();
     KeepSavedPositionsOnTheIsland();
     InitManagers();
+    savedLevel = PlayerData::Instance().PlayerLevel();
+    sinceAutosave = 0.0f;
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
     gameEndSource.Reset(CharacterMgr::Instance);
     if (CharacterMgr::Instance != nullptr) {
@@ -216,6 +218,16 @@ void GameMgr::LateUpdateFrame(float dt) {
     if (CameraController::Instance != nullptr) CameraController::Instance->LateUpdateFrame(dt);
     if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->LateUpdateFrame(dt);
     if (EnvironmentMgr* environment = environmentMgr.Get()) environment->LateUpdateFrame(dt);
+    Autosave(dt);
+}
+
+void GameMgr::Autosave(float dt) {
+    sinceAutosave += dt;
+    const int level = PlayerData::Instance().PlayerLevel();
+    if (sinceAutosave < kAutosaveSeconds && level <= savedLevel) return;
+    sinceAutosave = 0.0f;
+    savedLevel = level;
+    UIManager::Instance().SaveState();
 }
 
 }  // namespace game
