@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,7 +35,7 @@ struct BenchGame {
         session = std::make_unique<game::GameSession>(*world);
         session->Begin();
         session->RunFrames(2);
-        game::GameMgr::Instance->GameStart();
+        game::GameMgr::Instance()->GameStart();
     }
     ~BenchGame() {
         session.reset();

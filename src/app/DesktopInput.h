@@ -7,8 +7,8 @@
 // The key and button tables are in docs/CONTROLS.md.
 #pragma once
 
-#include "engine/input/Controller.h"
-#include "engine/input/Key.h"
+#include "engine/platform/Controller.h"
+#include "engine/platform/Key.h"
 
 #include <glm/vec2.hpp>
 
@@ -29,6 +29,8 @@ class GameSession;
 namespace app {
 
 /// What a key does in the game, beside the joystick keys.
+/// Confirm (Enter) and Start (the controller's) restart the run after the player's death, until
+/// the game-over screens take that over; Start otherwise pauses and resumes as Back does.
 enum class KeyAction {
     None,
     Attack,
@@ -40,6 +42,8 @@ enum class KeyAction {
     Drink,
     Recruit,
     Back,
+    Confirm,
+    Start,
     ToggleFullscreen,
     Screenshot
 };

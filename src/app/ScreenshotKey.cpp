@@ -1,14 +1,14 @@
 #include "app/ScreenshotKey.h"
 
-#include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/render/UiCanvas.h"
-#include "engine/render/UiImage.h"
-#include "engine/render/UiText.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
-#include "game/ui/LocalizationManager.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "engine/world/World.h"
+#include "game/data/LocalizationManager.h"
 
 #include <fmt/format.h>
 

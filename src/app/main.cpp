@@ -6,10 +6,12 @@
 #include "app/WindowRun.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
+    if (cmd.dataDir.empty()) {
+        // Never a folder shared between users (another user could read or plant the saves).
+        std::string why;
+        auto folder = engine::DefaultDataDirectory(&why);
+        if (!folder) {
+            std::fprintf(stderr, "dinoisle: %s\n", why.c_str());
+            return 2;
+        }
+        cmd.dataDir = *folder;
+    }
     app::LoadedScript script;
     if (!cmd.script.empty() && !app::LoadScript(cmd.script, &script, std::cerr)) return 2;
     if (cmd.headless && !cmd.screenshot.empty()) {

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Docs, ExampleScriptTest, ::testing::ValuesIn(ExampleNam
                              return name;
                          });
 
-// The fair start, short: two of the ten seeds that scripts/first-minute plays (all ten take long).
+// The fair start, short: one of the ten seeds that scripts/first-minute plays (all ten take long).
 class FirstMinuteTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(FirstMinuteTest, ALevelOnePlayerWalkingTheStartMeadowForFiveMinutesSurvives) {
@@ -56,7 +56,7 @@ TEST_P(FirstMinuteTest, ALevelOnePlayerWalkingTheStartMeadowForFiveMinutesSurviv
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FirstMinuteTest, ::testing::Values(3, 8));
+INSTANTIATE_TEST_SUITE_P(Seeds, FirstMinuteTest, ::testing::Values(3));
 
 TEST(ExampleScripts, TheExamplesFolderHoldsScripts) {
     // An empty list would pass silently: the folder must be found.

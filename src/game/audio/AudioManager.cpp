@@ -1,9 +1,9 @@
 #include "game/audio/AudioManager.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 #include "game/data/SettingData.h"
 
 #include <algorithm>

@@ -2,27 +2,25 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "game/core/ParticleEffect.h"
 
 #include <string>
 
 namespace game {
 
-GamePSPool* GamePSPool::Instance = nullptr;
-
 GamePSPool::~GamePSPool() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GamePSPool>::Release(this);
 }
 
 void GamePSPool::Awake() {
-    Instance = this;
+    SceneInstance<GamePSPool>::Set(this);
 }
 
 void GamePSPool::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GamePSPool>::Release(this);
 }
 
 void GamePSPool::Init() {

@@ -3,21 +3,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/geometry/PartModel.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/PartModel.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/world/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HeadHpSlider.h"
 #include "game/creatures/HpSliderManager.h"
@@ -29,6 +28,7 @@
 #include "game/creatures/states/IdleState.h"
 #include "game/creatures/states/PatrolState.h"
 #include "game/data/DataManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/map/MapIcon.h"
@@ -37,7 +37,7 @@
 #include "game/player/BodyModel.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
-#include "game/progress/MissionCheckManager.h"
+#include "game/progression/MissionCheckManager.h"
 #include "game/ui/PopUpManager.h"
 
 #include <glm/geometric.hpp>
@@ -243,7 +243,7 @@ void EnemyAnimal::RegisterPlayer(Animal* player) {
 
 SelfAnimal* EnemyAnimal::PlayerAnimal() const {
     if (playerAnimal != nullptr) return playerAnimal;
-    return CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    return CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
 }
 
 // --- Levels ---
@@ -423,8 +423,8 @@ void EnemyAnimal::BeYell() {
     if (!isActive || isDead) return;
     if (enemyAnimalType != EnemyAnimalType::Neutral && enemyAnimalType != EnemyAnimalType::Aggressive) return;
     if (curStateType == StateType::Dizzy) return;
-    if (GamePSPool::Instance != nullptr)
-        GamePSPool::Instance->PlayPS(GamePSParam("TX_Sneer", kSneerTime, PlaceEffectAnchor()));
+    if (GamePSPool::Instance() != nullptr)
+        GamePSPool::Instance()->PlayPS(GamePSParam("TX_Sneer", kSneerTime, PlaceEffectAnchor()));
     ChangeDiffState(StateType::Chase);
 }
 

@@ -1,10 +1,10 @@
 #include "game/player/CameraController.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/world/World.h"
 #include "game/player/CameraFollow.h"
 
 #include <glm/common.hpp>
@@ -14,19 +14,17 @@
 
 namespace game {
 
-CameraController* CameraController::Instance = nullptr;
-
 CameraController::~CameraController() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraController>::Release(this);
 }
 
 void CameraController::Awake() {
-    Instance = this;
+    SceneInstance<CameraController>::Set(this);
 }
 
 void CameraController::OnDestroy() {
     StopShake();
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraController>::Release(this);
 }
 
 void CameraController::LateUpdateFrame(float dt) {
@@ -69,8 +67,8 @@ engine::Routine CameraController::ShakeRoutine() {
         const float v =
             up ? world.GetRandom().Range(shakeMinValue, 0.0f) : world.GetRandom().Range(0.0f, shakeMaxValue);
         up = !up;
-        const glm::quat follow = CameraFollow::Instance != nullptr
-                                     ? CameraFollow::Instance->GetTransform().LocalRotation()
+        const glm::quat follow = CameraFollow::Instance() != nullptr
+                                     ? CameraFollow::Instance()->GetTransform().LocalRotation()
                                      : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         shakeRandomValue = follow * glm::vec3(0.0f, v, 0.0f);
         co_await engine::WaitFrames(1);

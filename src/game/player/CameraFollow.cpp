@@ -1,10 +1,10 @@
 #include "game/player/CameraFollow.h"
 
-#include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/SettingData.h"
 #include "game/player/MoveMgr.h"
 
@@ -36,14 +36,12 @@ float Smooth(float t) {
 
 }  // namespace
 
-CameraFollow* CameraFollow::Instance = nullptr;
-
 CameraFollow::~CameraFollow() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraFollow>::Release(this);
 }
 
 void CameraFollow::Awake() {
-    Instance = this;
+    SceneInstance<CameraFollow>::Set(this);
     m_transform = &GetTransform();
     if (engine::World* world = engine::World::Current()) {
         engine::GestureRecognizer& gestures = world->Gestures();
@@ -61,7 +59,7 @@ void CameraFollow::OnDestroy() {
         gestures.Pinch.Unsubscribe(pinchHandle);
     }
     swipeHandle = swipeEndHandle = pinchHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraFollow>::Release(this);
 }
 
 void CameraFollow::Init() {
@@ -199,7 +197,7 @@ void CameraFollow::OnSwipeEnd() {
 }
 
 void CameraFollow::OnPinch(float pinchDelta) {
-    if (MoveMgr::Instance != nullptr && MoveMgr::Instance->IsMoving()) return;
+    if (MoveMgr::Instance() != nullptr && MoveMgr::Instance()->IsMoving()) return;
     const float dp = pinchDelta;
     if (dp != 0.0f && fightHold > 0.0f) playerFramed = true;
     if ((dp < 0.0f && curDistance.z > configMinDistance.z) ||

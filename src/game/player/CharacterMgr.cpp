@@ -3,14 +3,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameScriptableObj.h"
-#include "game/creatures/ResourcesManager.h"
+#include "game/core/ResourcesManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
 #include "game/data/tables/SelfAnimalData.h"
@@ -37,14 +36,12 @@ constexpr const char* kSkinMaterialPrefix = "SkinMaterial/Bawanglong/tiranosauru
 
 }  // namespace
 
-CharacterMgr* CharacterMgr::Instance = nullptr;
-
 CharacterMgr::~CharacterMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CharacterMgr>::Release(this);
 }
 
 void CharacterMgr::Awake() {
-    Instance = this;
+    SceneInstance<CharacterMgr>::Set(this);
     FindParts();
 }
 
@@ -60,7 +57,7 @@ void CharacterMgr::OnDestroy() {
     if (PlayerData::HasInstance() && skinChangeHandle != 0)
         PlayerData::Instance().PlayerSkinIdChange.Unsubscribe(skinChangeHandle);
     skinChangeHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CharacterMgr>::Release(this);
 }
 
 void CharacterMgr::MoveRootTo(const glm::vec3& position) {
@@ -129,7 +126,8 @@ void CharacterMgr::LateUpdateFrame(float dt) {
     if (animMrg != nullptr) animMrg->UpdateAnimator(dt);
     if (selfAnimal == nullptr || selfAnimal->isDead) return;
     selfAnimal->OnLateUpdate(dt);
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetFightTarget(selfAnimal->FightTarget());
+    if (CameraFollow::Instance() != nullptr)
+        CameraFollow::Instance()->SetFightTarget(selfAnimal->FightTarget());
     if (isRunning) {
         runCT += dt;
         if (runCT >= kRunTime) {
@@ -193,7 +191,7 @@ void CharacterMgr::Attack() {
     if (selfAnimal == nullptr || selfAnimal->isForceStopMove || selfAnimal->curEnergy() < kAttackEnergy)
         return;
     if (animMrg != nullptr) animMrg->DoAttack();
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->NoteAttack();
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->NoteAttack();
 }
 
 void CharacterMgr::Eat() {
@@ -244,8 +242,7 @@ bool CharacterMgr::Skill2() {
 
 void CharacterMgr::Dead() {
     if (animMrg != nullptr) animMrg->Die();
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetDead(true);
-    if (GameMgr::Instance != nullptr) GameMgr::Instance->GameEnd();
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->SetDead(true);
     GameEndRequest.Invoke();
     PlayOnBody("TX_Die_Smoke", 3.0f);
     AudioManager::Instance().PlaySound(SoundName::die);
@@ -264,7 +261,7 @@ void CharacterMgr::ReStart() {
 
 void CharacterMgr::Reborn() {
     if (animMrg != nullptr) animMrg->Reborn();
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->SetDead(false);
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->SetDead(false);
     if (selfAnimal != nullptr) selfAnimal->Reborn();
 }
 

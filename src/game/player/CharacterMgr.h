@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/data/SingletonBase.h"
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -24,8 +25,10 @@ class SelfAnimatorEventMgr;
 
 class CharacterMgr : public engine::Component {
   public:
+    DINO_TYPE_NAME(CharacterMgr)
+
     /// The scene's character manager; set when the component wakes.
-    static CharacterMgr* Instance;
+    static CharacterMgr* Instance() { return SceneInstance<CharacterMgr>::Get(); }
 
     CharacterMgr() = default;
     ~CharacterMgr() override;
@@ -71,7 +74,7 @@ class CharacterMgr : public engine::Component {
     /// Material path last applied to the body; empty before the first SetSkin.
     const std::string& SkinMaterialPath() const { return skinMaterialPath; }
 
-    /// The player died (after the game manager's GameEnd).
+    /// The player died; the game manager answers it with GameEnd.
     engine::Event<> GameEndRequest;
     /// ReStart recorded a death position for the map.
     engine::Event<glm::vec3> LastDeadPosChanged;

@@ -1,9 +1,9 @@
 #include "game/player/MoveMgr.h"
 
-#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
 #include "game/player/AnimatorMgr.h"
@@ -37,18 +37,16 @@ std::optional<float> SurfaceOf(float x, float z, int layer) {
 
 }  // namespace
 
-MoveMgr* MoveMgr::Instance = nullptr;
-
 MoveMgr::~MoveMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::Init(CharacterMgr* c, AnimatorMgr* anim, SelfAnimal* a) {
-    if (Instance == nullptr) Instance = this;
+    if (Instance() == nullptr) SceneInstance<MoveMgr>::Set(this);
     characterMgr = c;
     animMrg = anim;
     selfAnimal = a;

@@ -1,10 +1,10 @@
 #include "game/player/PlayerEffects.h"
 
-#include "engine/core/World.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
 #include "game/player/BodyModel.h"
@@ -90,8 +90,8 @@ glm::vec3 LocalSpot(engine::GameObject& body, EffectSpot spot) {
 
 void PlayerEffects::Play(std::string_view name, float recycleTime, engine::GameObject* parent) {
     Instance().Played.Invoke(name, recycleTime);
-    if (GamePSPool::Instance != nullptr)
-        GamePSPool::Instance->PlayPS(GamePSParam(std::string(name), recycleTime, parent));
+    if (GamePSPool::Instance() != nullptr)
+        GamePSPool::Instance()->PlayPS(GamePSParam(std::string(name), recycleTime, parent));
 }
 
 void PlayerEffects::PlayOnBody(std::string_view name, float recycleTime, engine::GameObject& body) {
@@ -99,7 +99,7 @@ void PlayerEffects::PlayOnBody(std::string_view name, float recycleTime, engine:
 }
 
 bool PlayerEffects::TryRecycle(std::string_view name) {
-    return GamePSPool::Instance != nullptr && GamePSPool::Instance->TryRecycle(name);
+    return GamePSPool::Instance() != nullptr && GamePSPool::Instance()->TryRecycle(name);
 }
 
 EffectSpot PlayerEffects::SpotOf(std::string_view name) {

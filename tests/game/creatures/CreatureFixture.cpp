@@ -1,5 +1,6 @@
 #include "CreatureFixture.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -7,9 +8,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScene.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/CreatureComponents.h"
-#include "game/creatures/ResourcesManager.h"
 #include "game/creatures/states/Steering.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/data/tables/EnemyAnimalMapIconData.h"
@@ -17,8 +17,7 @@
 #include "game/player/CharacterMgr.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/SelfAnimal.h"
-
-#include <cassert>
+#include "game/run/GameScene.h"
 
 namespace creature_test {
 
@@ -52,7 +51,7 @@ void CreatureFixture::TearDown() {
 engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
     if (player == nullptr) {
         player = game::BuildPlayerCharacter(GetScene());
-        game::CharacterMgr::Instance->Init();
+        game::CharacterMgr::Instance()->Init();
     }
     MovePlayer(position);
     return player;
@@ -61,7 +60,7 @@ engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
 game::SelfAnimal& CreatureFixture::Player() {
     if (player == nullptr) SpawnPlayer();
     game::SelfAnimal* self = player->GetComponent<game::SelfAnimal>();
-    assert(self != nullptr);
+    DINO_ASSERT(self != nullptr && "the player root carries its animal");
     return *self;
 }
 

@@ -7,7 +7,6 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/states/AttackState.h"
 #include "game/creatures/states/ChaseState.h"
 #include "game/creatures/states/DeathState.h"
@@ -16,6 +15,7 @@
 #include "game/creatures/states/IdleState.h"
 #include "game/creatures/states/PatrolState.h"
 #include "game/creatures/states/Steering.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/SelfAnimal.h"
 
 #include <gtest/gtest.h>

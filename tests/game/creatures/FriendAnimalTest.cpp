@@ -8,20 +8,21 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameData.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/creatures/states/Steering.h"
 #include "game/data/DataManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/player/BodySkin.h"
 #include "game/player/PlayerEffects.h"
 #include "game/player/SelfAnimal.h"
-#include "game/progress/MissionCheckManager.h"
+#include "game/progression/MissionCheckManager.h"
 #include "game/ui/PopUpManager.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -332,6 +333,22 @@ TEST_F(FriendAnimalTest, OneGainLevelsUpRepeatedlyWithTheStartingRequirementAndR
         EXPECT_EQ(saved->level, level);
         EXPECT_EQ(saved->curExp, remainder);
     }
+}
+
+TEST_F(FriendAnimalTest, HugeExperienceStopsAtTheLastLevelAndNeverWraps) {
+    // A companion at the largest int overflowed on the next gain, and nested one call per level.
+    SetPlayerLevel(10);
+    FriendAnimal* f = RecruitInFront();
+    ASSERT_TRUE(f != nullptr && f->isFriend);
+    f->SetFollowPosImmediate();
+    f->SetCurExp(INT32_MAX);
+    EXPECT_EQ(f->lv, game::DataManager::kMaxLevel);
+    EXPECT_GE(f->CurExp(), 0);
+    f->SetCurExp(INT32_MAX);
+    f->AddExp(INT32_MAX);
+    EXPECT_EQ(f->CurExp(), INT32_MAX) << "saturated at the top of the range";
+    EXPECT_EQ(f->lv, game::DataManager::kMaxLevel);
+    EXPECT_EQ(f->friendInfo->curExp, INT32_MAX);
 }
 
 TEST_F(FriendAnimalTest, AStrikeGoesOnOnlyWhileTheTargetFightsOrFlees) {

@@ -5,15 +5,13 @@
 #include "game/core/GameCoreFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/geometry/Heightmap.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/terrain/Heightmap.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameScene.h"
+#include "engine/world/World.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FriendAnimal.h"
@@ -21,6 +19,8 @@
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameScene.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -111,11 +111,11 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     LoadGameScene();
     game::PlayerData::Instance().SetPlayerLevel(10);
     session->RunFrames(1);
-    ASSERT_NE(game::GameMgr::Instance, nullptr);
-    game::GameMgr::Instance->GameStart();
+    ASSERT_NE(game::GameMgr::Instance(), nullptr);
+    game::GameMgr::Instance()->GameStart();
 
     game::AnimalMgr& animals = game::AnimalMgr::Instance();
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     ASSERT_NE(character, nullptr);
     game::SelfAnimal* player = character->GetSelfAnimal();
     ASSERT_NE(player, nullptr);
@@ -129,7 +129,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     std::size_t waypoint = 0;
     game::EnemyAnimal* prey = nullptr;
     session->SetInputSource([&](engine::Input&) {
-        game::MoveMgr* move = game::MoveMgr::Instance;
+        game::MoveMgr* move = game::MoveMgr::Instance();
         if (move == nullptr) return;
         const glm::vec3 at = player->GetTransform().Position();
         glm::vec3 to = (prey != nullptr ? prey->GetTransform()->Position() : goal) - at;
@@ -184,7 +184,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
             player->SetCurHp(player->maxHp);
         }
         session->RunFrames(1);
-        if (game::GameMgr::Instance->gameState != game::GameState::Live) {
+        if (game::GameMgr::Instance()->gameState != game::GameState::Live) {
             fault(frame, "the game left the live state");
             break;
         }

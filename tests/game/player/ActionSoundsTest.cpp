@@ -35,7 +35,7 @@ class ActionSoundsTest : public PlayerFixture {
         PlayerFixture::SetUp();
         game::PlayerData::Instance().SetPlayerLevel(1);
         SpawnPlayer();
-        character = game::CharacterMgr::Instance;
+        character = game::CharacterMgr::Instance();
         game::AudioManager::Instance();
     }
 

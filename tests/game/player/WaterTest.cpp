@@ -2,8 +2,8 @@
 #include "PlayerFixture.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/geometry/Heightmap.h"
 #include "engine/physics/HeightfieldCollider.h"
-#include "engine/terrain/Heightmap.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"

@@ -1,0 +1,51 @@
+// The window's pause overlay: shown exactly while the game is paused, dimming the frame, with the
+// title and the resume key in the current language.
+#include "game/core/GameCoreFixture.h"
+
+#include "engine/ui/UiImage.h"
+#include "game/data/LocalizationManager.h"
+#include "game/run/GameMgr.h"
+#include "game/view/PauseOverlay.h"
+
+#include <gtest/gtest.h>
+
+namespace gamecore_test {
+namespace {
+
+class PauseOverlayTest : public GameCoreFixture {};
+
+TEST_F(PauseOverlayTest, ShowsWhilePausedInTheCurrentLanguageAndHidesOnResume) {
+    StartGame();
+    game::GameMgr& mgr = *game::GameMgr::Instance();
+    mgr.GameStart();
+    game::PauseOverlay overlay;
+    overlay.Update(*world, mgr.gameState == game::GameState::Pause);
+    ASSERT_NE(overlay.Root(), nullptr) << "built in the game scene";
+    EXPECT_FALSE(overlay.IsShown());
+
+    struct Case {
+        game::LanguageType language;
+        const char* text;
+    };
+    const Case cases[] = {{game::LanguageType::CN, "已暂停\n按 Esc 键继续"},
+                          {game::LanguageType::EN, "Paused\nPress Esc to resume"}};
+    for (const Case& c : cases) {
+        game::LocalizationManager::Instance().SetLanguage(c.language);
+        mgr.GamePause();
+        overlay.Update(*world, mgr.gameState == game::GameState::Pause);
+        EXPECT_TRUE(overlay.IsShown());
+        EXPECT_EQ(overlay.Text(), c.text);
+        mgr.GameResume();
+        overlay.Update(*world, mgr.gameState == game::GameState::Pause);
+        EXPECT_FALSE(overlay.IsShown());
+    }
+    // The frame is dimmed, not hidden.
+    engine::GameObject* dim = overlay.Root()->FindChild("Dim");
+    ASSERT_NE(dim, nullptr);
+    const float alpha = dim->GetComponent<engine::UiImage>()->color.a;
+    EXPECT_GT(alpha, 0.3f);
+    EXPECT_LT(alpha, 0.8f);
+}
+
+}  // namespace
+}  // namespace gamecore_test
