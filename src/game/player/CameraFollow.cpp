@@ -126,7 +126,8 @@ void CameraFollow::UpdateBlends(float fixdt) {
 glm::vec3 CameraFollow::FramedPosition() const {
     glm::vec3 p = DesiredPosition();
     if (target != nullptr) {
-        p += target->Up() * (kFightRaise * Smooth(fightBlend));
+        const glm::vec3 right = glm::cross(target->Forward(), target->Up());
+        p += (target->Up() * kFightRaise + right * kFightShoulder) * Smooth(fightBlend);
         const glm::vec3 side = target->Position() + deathSide * kDeathSide + target->Up() * kDeathHeight;
         p = glm::mix(p, side, Smooth(deathBlend));
     }

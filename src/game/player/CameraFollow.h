@@ -54,9 +54,11 @@ class CameraFollow : public engine::Component {
     /// The eased camera keeps this far above the surface; it is never closer than kMinClearance.
     static constexpr float kGroundClearance = 0.9f;
     static constexpr float kMinClearance = 0.4f;
-    /// A fight in front: the camera rises by this much and aims toward the prey.
-    static constexpr float kFightRaise = 1.8f;
-    static constexpr float kFightAimShare = 0.45f;
+    /// A fight in front: the camera rises by this much, moves this far over the right shoulder and
+    /// aims toward the prey, so the prey shows beside and over the player's body.
+    static constexpr float kFightRaise = 2.0f;
+    static constexpr float kFightShoulder = 2.2f;
+    static constexpr float kFightAimShare = 0.6f;
     /// How long a fight framing lasts after the last bite or the last prey in front.
     static constexpr float kFightHold = 1.5f;
     /// The death view: beside the body at this distance and height.
