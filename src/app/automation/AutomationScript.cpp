@@ -283,7 +283,8 @@ bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected)
 std::string DescribeExpectation(const Expectation& expected) {
     if (expected.min || expected.max)
         return engine::FormatGeneral(*expected.min) + ".." + engine::FormatGeneral(*expected.max);
-    return expected.value->dump();
+    // A script's text need not be UTF-8: bytes that are not are shown replaced, never thrown on.
+    return expected.value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace app
