@@ -35,6 +35,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
         {"screenshot", {1, 1, "screenshot <file.png>"}},
+        {"background", {0, 0, "background"}},
     };
     return verbs;
 }
