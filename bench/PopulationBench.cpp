@@ -2,12 +2,12 @@
 // with the player at the island centre (only the creatures within the active distance awake), and with
 // everyone asleep; each at 1x, 2x and 4x the island's population (extra creatures are copies of the
 // spawn layout placed a few units beside the originals, on the ground).
-#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/MapAnimalData.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/SelfAnimal.h"
 
 #include "BenchGame.h"

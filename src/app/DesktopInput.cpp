@@ -1,14 +1,14 @@
 #include "app/DesktopInput.h"
 
-#include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/time/FrameLoop.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
 
 #include <glm/geometric.hpp>
 

@@ -7,8 +7,8 @@
 // The key and button tables are in docs/CONTROLS.md.
 #pragma once
 
-#include "engine/input/Controller.h"
-#include "engine/input/Key.h"
+#include "engine/platform/Controller.h"
+#include "engine/platform/Key.h"
 
 #include <glm/vec2.hpp>
 

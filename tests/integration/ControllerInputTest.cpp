@@ -4,10 +4,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "game/core/GameCoreFixture.h"
-#include "game/core/GameMgr.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
+#include "game/run/GameMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "BodyBuilder.h"
 
 #include "engine/core/GridCellHash.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "game/player/BodySlot.h"
 
 #include <glm/geometric.hpp>

@@ -1,17 +1,17 @@
 // dino_body_pictures: pictures of the generated bodies through the game's renderer, for looking
 // at them (docs/screenshots/bodies/). Not part of the build's content.
 //   dino_body_pictures --resources resources --generated build/generated --out docs/screenshots/bodies
-#include "engine/core/World.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/resources/ImageFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 #include "game/player/BodyModel.h"
 
 #include <fmt/format.h>

@@ -4,6 +4,8 @@
 // TerrainRenderer and WaterSurface (see docs/RENDERER.md).
 #pragma once
 
+#include "engine/resources/ImageFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -21,13 +23,6 @@ struct RenderStats {
     int seeThroughInstances = 0;  ///< of those and the scenery copies: drawn see-through
     bool shadowPass = false;
     bool drewCamera = false;  ///< false when the scenes had no enabled camera
-};
-
-/// An image read back from the renderer: rows from the top, RGBA, 8 bits per channel.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
 };
 
 class Renderer {

@@ -1,9 +1,9 @@
 #include "game/core/EnvironmentMgr.h"
 
-#include "engine/core/World.h"
 #include "engine/render/Environment.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
 

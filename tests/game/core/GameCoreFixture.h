@@ -5,9 +5,9 @@
 
 #include "WorldFixture.h"
 
-#include "engine/core/World.h"
 #include "engine/platform/HostActivity.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
+#include "game/run/GameSession.h"
 
 #include <memory>
 
