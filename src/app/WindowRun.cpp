@@ -86,36 +86,6 @@ void StageView(const std::string& view, GameAutomation& stage) {
 
 }  // namespace
 
-void SetDayClock(game::EnvironmentMgr& env, float seconds) {
-    using game::EnvironmentState;
-    const float phases[4] = {env.dayTime, env.dayToNightTime, env.nightTime, env.nightToDayTime};
-    const EnvironmentState states[4] = {EnvironmentState::Day, EnvironmentState::DayToNight,
-                                        EnvironmentState::Night, EnvironmentState::NightToDay};
-    const float cycle = phases[0] + phases[1] + phases[2] + phases[3];
-    float t = cycle > 0.0f ? std::fmod(std::max(seconds, 0.0f), cycle) : 0.0f;
-    int phase = 0;
-    while (phase < 3 && t >= phases[phase]) {
-        t -= phases[phase];
-        ++phase;
-    }
-    env.curEnvironmentState = states[phase];
-    env.countTime = t;
-    switch (env.curEnvironmentState) {
-        case EnvironmentState::Day:
-            env.changeParam = game::EnvironmentMgr::DAY_PARAM;
-            env.ChangeEnvironment(env.changeParam);
-            break;
-        case EnvironmentState::Night:
-            env.changeParam = game::EnvironmentMgr::NIGHT_PARAM;
-            env.ChangeEnvironment(env.changeParam);
-            break;
-        default:
-            // A transition applies its brightness for the time it is at.
-            env.LateUpdateFrame(0.0f);
-            break;
-    }
-}
-
 int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     const bool fixedFrames = !cmd.screenshot.empty() || !script.Empty();
     engine::WorldConfig config;
@@ -208,7 +178,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     if (game::GameMgr* mgr = game::GameMgr::Instance) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
-        if (cmd.dayTime >= 0.0f) SetDayClock(game::EnvironmentMgr::Instance(), cmd.dayTime);
+        if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);
         // There is no start screen yet: the run begins at once.
         mgr->GameStart();
         StageView(cmd.view, stage);
