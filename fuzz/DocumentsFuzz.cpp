@@ -2,11 +2,11 @@
 // with warnings and defaults, never a crash; the spawn layout writes back as it read.
 #include "FuzzSupport.h"
 
-#include "game/core/BuildSetting.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/MapAnimalData.h"
+#include "game/data/BuildSetting.h"
 #include "game/data/DesCode.h"
-#include "game/ui/UIPanelData.h"
+#include "game/data/GameScriptableObj.h"
+#include "game/data/UIPanelData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and a headless World over chosen resource roots and a data folder.
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 #include <cstddef>
 #include <cstdint>

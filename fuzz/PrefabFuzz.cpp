@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/GameScene.h"
+#include "game/run/GameScene.h"
 
 #include <cstddef>
 #include <cstdint>
