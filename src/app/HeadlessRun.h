@@ -10,4 +10,8 @@ namespace app {
 /// success, 1 a failed assert or refused command, 2 a script that needs the window.
 int RunHeadless(const CommandLine& cmd, const LoadedScript& script);
 
+/// The autoplay bot plays --frames frames (ten minutes of game time when not given) from --seed,
+/// then prints one JSON line: the game's snapshot with the bot's record under "bot". Returns 0.
+int RunBot(const CommandLine& cmd);
+
 }  // namespace app
