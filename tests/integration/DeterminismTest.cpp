@@ -74,4 +74,24 @@ TEST(Determinism, TheSameSeedAndScriptGiveTheSameSnapshotsByteForByte) {
     EXPECT_NE(PlaySnapshots(script, 8), a);
 }
 
+TEST(Determinism, TheBotPlaysTheSameGameForTheSameSeed) {
+    auto play = [](int seed) {
+        TempDir dir;
+        const auto run = RunProgram("--bot --seed " + std::to_string(seed) + " --frames 3600 --data-dir '" +
+                                    (dir.Path() / "data").string() + "'");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        // The summary line (the log's lines go to standard error).
+        std::istringstream in(run.output);
+        std::string summary;
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with("{")) summary = line;
+        return summary;
+    };
+    const std::string first = play(5);
+    const auto summary = nlohmann::json::parse(first);
+    EXPECT_GT(summary["bot"]["attacks"].get<int>(), 0) << first;
+    EXPECT_EQ(play(5), first);
+    EXPECT_NE(play(6), first);
+}
+
 }  // namespace
