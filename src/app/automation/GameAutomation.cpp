@@ -200,6 +200,11 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
     return true;
 }
 
+void GameAutomation::Background() {
+    session.Pause(true);
+    session.Pause(false);
+}
+
 nlohmann::json GameAutomation::Snapshot() {
     return game::GameSnapshot(session.GetWorld());
 }
