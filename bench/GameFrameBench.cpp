@@ -47,6 +47,16 @@ void BM_GameFrameIdle(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameIdle)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
+// Start-up: the world over the resources and the generated content, the start scene, the game
+// scene and the run started (as BenchGame makes it), then taken down.
+void BM_GameStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game;
+        benchmark::DoNotOptimize(game.session.get());
+    }
+}
+BENCHMARK(BM_GameStartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The player's bite with six creature colliders in reach (five are returned and tested).
 void BM_MeleeTest(benchmark::State& state) {
     Game game;
