@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
 
 #include <filesystem>
 #include <memory>

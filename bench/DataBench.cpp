@@ -1,11 +1,12 @@
 // Loading every table and document, and saving the player record.
 // Targets: everything loaded in under 10 ms; one save in under 1 ms.
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "game/core/BuildSetting.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
+#include "game/data/BuildSetting.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
+#include "game/data/UIPanelData.h"
 #include "game/data/tables/AnimatorData.h"
 #include "game/data/tables/AnimatorEventData.h"
 #include "game/data/tables/AudioData.h"
@@ -23,7 +24,6 @@
 #include "game/data/tables/SelfPropertyInfoData.h"
 #include "game/data/tables/SkillData.h"
 #include "game/data/tables/SkillDescData.h"
-#include "game/ui/UIPanelData.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,16 +3,16 @@
 // settle period (the creatures' idle and patrol cycles start together, so the cost wanders from
 // one stretch to the next), so runs compare across machines.
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneManager.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
 #include "game/player/Animal.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
 
 #include "BenchGame.h"
 

@@ -5,15 +5,15 @@
 // the same bodies stepped by Bullet alone (BulletAlone.h), the same number of steps, in the same
 // process: bullet_alone_us is that cost per frame and ratio the game's whole frame over it.
 // A fixed number of frames after a settle period, so runs compare.
-#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/GameScene.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/MapAnimalData.h"
 #include "game/creatures/states/Steering.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameScene.h"
 
 #include "BenchGame.h"
 #include "BulletAlone.h"

@@ -4,15 +4,15 @@
 // frame time; and the peak memory of a 2400-frame walk. Mesa's llvmpipe is held
 // to 2 threads (LP_NUM_THREADS) unless the environment says otherwise: the target machine's size.
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/time/FrameLoop.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
-#include "game/core/SceneView.h"
+#include "engine/world/World.h"
 #include "game/data/SettingData.h"
 #include "game/player/MoveMgr.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
+#include "game/view/SceneView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 #include "app/DataCheckCommand.h"
 
+#include "app/DataCheck.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
-#include "game/data/DataCheck.h"
+#include "engine/world/World.h"
 
 #include <cstdio>
 #include <filesystem>

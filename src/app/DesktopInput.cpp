@@ -1,14 +1,14 @@
 #include "app/DesktopInput.h"
 
-#include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/time/FrameLoop.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameSession.h"
 
 #include <glm/geometric.hpp>
 
@@ -40,6 +40,8 @@ KeyAction ActionForKey(engine::Key key) {
             return KeyAction::Recruit;
         case Key::Escape:
             return KeyAction::Back;
+        case Key::Enter:
+            return KeyAction::Confirm;
         case Key::F11:
             return KeyAction::ToggleFullscreen;
         default:
@@ -72,6 +74,7 @@ KeyAction ActionForButton(engine::ControllerButton button) {
         case ControllerButton::LeftStick:
             return KeyAction::Run;
         case ControllerButton::Start:
+            return KeyAction::Start;
         case ControllerButton::Back:
             return KeyAction::Back;
         default:
@@ -257,6 +260,16 @@ void DesktopInput::DoAction(KeyAction action) {
         case KeyAction::ToggleFullscreen:
             if (window != nullptr) window->SetFullscreen(!window->IsFullscreen());
             return;
+        case KeyAction::Confirm:
+        case KeyAction::Start:
+            // No game-over screens yet: after the player's death these start the run again.
+            if (mgr != nullptr && mgr->gameState == game::GameState::End) {
+                mgr->Restart();
+                pausedByFocus = false;
+                return;
+            }
+            if (action == KeyAction::Confirm) return;
+            [[fallthrough]];
         case KeyAction::Back:
             // No panels yet: back pauses the run and resumes it.
             if (mgr == nullptr) return;

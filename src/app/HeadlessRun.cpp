@@ -1,8 +1,8 @@
 #include "app/HeadlessRun.h"
 
 #include "app/automation/GameAutomation.h"
-#include "engine/core/World.h"
-#include "game/core/GameSession.h"
+#include "engine/world/World.h"
+#include "game/run/GameSession.h"
 
 #include <iostream>
 

@@ -4,10 +4,11 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "game/core/GameCoreFixture.h"
-#include "game/core/GameMgr.h"
+#include "game/core/GameData.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
+#include "game/run/GameMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(ControllerMapping, ButtonsAndTriggersActAsTheKeys) {
         {ControllerButton::LeftShoulder, KeyAction::Skill1},
         {ControllerButton::RightShoulder, KeyAction::Skill2},
         {ControllerButton::LeftStick, KeyAction::Run},
-        {ControllerButton::Start, KeyAction::Back},
+        {ControllerButton::Start, KeyAction::Start},
         {ControllerButton::Back, KeyAction::Back},
         {ControllerButton::Guide, KeyAction::None},
         {ControllerButton::RightStick, KeyAction::None},
@@ -236,6 +237,39 @@ TEST_F(ControllerPlayTest, StartPausesAndResumesAndButtonsActOnlyWhileLive) {
     ASSERT_EQ(State(), game::GameState::Live);
     Frame({Axis(7, ControllerAxis::RightTrigger, 0.7f)});
     EXPECT_TRUE(character.IsRunning()) << "the right trigger runs";
+}
+
+engine::WindowEvent KeyEvent(engine::Key key, bool down) {
+    engine::WindowEvent e;
+    e.type = down ? engine::WindowEventType::KeyDown : engine::WindowEventType::KeyUp;
+    e.key = key;
+    return e;
+}
+
+TEST_F(ControllerPlayTest, AfterDeathEnterOrStartRestartsTheRunAndOtherwiseEnterDoesNothing) {
+    struct Case {
+        const char* name;
+        engine::WindowEvent press;
+        engine::WindowEvent release;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)},
+        {"Start", Button(7, ControllerButton::Start, true), Button(7, ControllerButton::Start, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::GameData::Instance().killCount = 3;
+        game::CharacterMgr::Instance->Dead();
+        ASSERT_EQ(State(), game::GameState::End);
+        Frame({KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)});
+        EXPECT_EQ(State(), game::GameState::End) << "Escape does not bring a dead player back";
+        Frame({c.press, c.release});
+        EXPECT_EQ(State(), game::GameState::Live);
+        EXPECT_EQ(game::GameData::Instance().killCount, 0) << "a new run starts its statistics afresh";
+    }
+    // While alive, Enter neither pauses nor restarts.
+    Frame({KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)});
+    EXPECT_EQ(State(), game::GameState::Live);
 }
 
 TEST_F(ControllerPlayTest, AnUntouchedControllerPulledOutDoesNotPause) {

@@ -4,7 +4,7 @@
 #include "WorldFixture.h"
 #include "app/automation/AutomationScript.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/render/ImageFile.h"
+#include "engine/resources/ImageFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

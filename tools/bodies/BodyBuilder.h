@@ -5,7 +5,7 @@
 #pragma once
 
 #include "BodyPlan.h"
-#include "engine/render/PartModel.h"
+#include "engine/geometry/PartModel.h"
 
 namespace bodies {
 

@@ -3,7 +3,7 @@
 // positions always fit; the seed shapes the coast, the hills and every detail around them.
 #pragma once
 
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -6,8 +6,8 @@
 #include "IslandGenerator.h"
 #include "SceneryScatter.h"
 
+#include "engine/geometry/Heightmap.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/terrain/Heightmap.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>

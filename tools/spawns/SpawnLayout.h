@@ -2,7 +2,7 @@
 // spawn document "MapAnimalData" (docs/ISLAND.md, "The spawn layout").
 #pragma once
 
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
 
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>

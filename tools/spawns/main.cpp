@@ -3,8 +3,8 @@
 // reads Terrain/Island.bytes and Terrain/IslandInfo.json, writes Data/JSON/MapAnimalData.json.
 #include "SpawnLayout.h"
 
+#include "engine/geometry/Heightmap.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/terrain/Heightmap.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>

@@ -1,26 +1,27 @@
 #include "app/automation/GameAutomation.h"
 
 #include "engine/core/Format.h"
-#include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameScriptableObj.h"
-#include "game/core/GameSession.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameOperations.h"
+#include "game/run/GameSession.h"
 
 #include <algorithm>
 #include <optional>
@@ -174,14 +175,7 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
         return true;
     }
     if (name == "level") {
-        game::PlayerData::Instance().SetPlayerLevel(static_cast<int>(value));
-        if (player != nullptr) {
-            // As a level-up would: the level, its statistics and the next requirement.
-            player->InitLv();
-            player->RefreshProperty();
-            player->nextLvExp =
-                static_cast<float>(game::DataManager::Instance().GetAnimalCurLvNeedExp(player->lv));
-        }
+        game::SetPlayerLevel(static_cast<int>(value));
         return true;
     }
     if (player == nullptr) {
@@ -206,65 +200,7 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
 }
 
 nlohmann::json GameAutomation::Snapshot() {
-    engine::World& world = session.GetWorld();
-    nlohmann::json snap;
-    snap["frame"] = world.Loop().FrameCount();
-    snap["time"] = world.Loop().Time();
-    snap["gameState"] =
-        game::GameMgr::Instance ? std::string(game::EnumName(game::GameMgr::Instance->gameState)) : "";
-    if (game::EnvironmentMgr::HasInstance()) {
-        auto& env = game::EnvironmentMgr::Instance();
-        snap["dayPhase"] = {{"state", std::string(game::EnumName(env.curEnvironmentState))},
-                            {"countTime", env.countTime},
-                            {"brightness", env.changeParam}};
-    }
-    if (game::SelfAnimal* p = Player()) {
-        const engine::Transform& t = p->GetTransform();
-        game::CharacterMgr* character = game::CharacterMgr::Instance;
-        snap["player"] = {
-            {"position", Vec(t.Position())},
-            {"rotation", Vec(t.EulerAngles())},
-            {"level", p->lv},
-            {"experience", p->curExp()},
-            {"nextLevelExperience", p->nextLvExp},
-            {"inWater", p->isInWater()},
-            {"dead", p->isDead},
-            {"running", character->IsRunning()},
-            {"moving", game::MoveMgr::Instance != nullptr && game::MoveMgr::Instance->IsMoving()},
-            {"vitals",
-             {{"health", p->curHp()},
-              {"maxHealth", p->maxHp},
-              {"hunger", p->curHunger()},
-              {"maxHunger", p->maxHunger},
-              {"thirst", p->curThirsty()},
-              {"maxThirst", p->maxThirsty},
-              {"energy", p->curEnergy()},
-              {"maxEnergy", p->maxEnergy}}},
-        };
-    }
-    const game::GameData& stats = game::GameData::Instance();
-    snap["stats"] = {{"killCount", stats.killCount},
-                     {"missionCount", stats.missionCount},
-                     {"coinCount", stats.coinCount},
-                     {"liveTime", stats.liveTime},
-                     {"moveLength", stats.moveLength}};
-    if (game::AnimalMgr* animals = Population()) {
-        int awake = 0, dead = 0, friends = 0;
-        for (const game::EnemyAnimal* ea : animals->GetEnemyAnimalList()) {
-            awake += ea->isActive ? 1 : 0;
-            dead += ea->isDead ? 1 : 0;
-            friends += IsRecruited(*ea) ? 1 : 0;
-        }
-        // Dead ones waiting to respawn count too; fled ones in the queue are not dead.
-        for (const game::EnemyAnimal* ea : animals->GetWaitRebornAnimalList())
-            dead += ea->isDead ? 1 : 0;
-        const std::size_t active = animals->GetEnemyAnimalList().size();
-        const std::size_t queued = animals->GetWaitRebornAnimalList().size();
-        snap["creatures"] = {{"total", active + queued}, {"active", active}, {"queued", queued},
-                             {"awake", awake},           {"dead", dead},     {"friends", friends}};
-    }
-    snap["save"] = nlohmann::json::parse(game::PlayerData::Instance().ToJsonText());
-    return snap;
+    return game::GameSnapshot(session.GetWorld());
 }
 
 int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {

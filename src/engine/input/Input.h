@@ -4,7 +4,7 @@
 // Controls (virtual joystick and buttons, gestures, the UI) read it once per frame in a fixed order.
 #pragma once
 
-#include "engine/input/Key.h"
+#include "engine/platform/Key.h"
 
 #include <glm/vec2.hpp>
 

@@ -6,7 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/TypeName.h"
 #include "engine/input/Input.h"
-#include "engine/input/Key.h"
+#include "engine/platform/Key.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>

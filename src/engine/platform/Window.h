@@ -6,8 +6,8 @@
 // closed when they are pulled out; their buttons and axes arrive as events like the keys.
 #pragma once
 
-#include "engine/input/Controller.h"
-#include "engine/input/Key.h"
+#include "engine/platform/Controller.h"
+#include "engine/platform/Key.h"
 
 #include <glm/vec2.hpp>
 

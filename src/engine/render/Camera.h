@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/RenderComponent.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <glm/mat4x4.hpp>
 

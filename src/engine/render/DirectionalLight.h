@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/RenderComponent.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,26 +1,27 @@
 #include "engine/render/GlRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/geometry/Frustum.h"
+#include "engine/geometry/Heightmap.h"
+#include "engine/geometry/MeshPacking.h"
+#include "engine/geometry/SightLine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
-#include "engine/render/Frustum.h"
 #include "engine/render/GlParticles.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
-#include "engine/render/MeshPacking.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SceneryRenderer.h"
-#include "engine/render/SightLine.h"
 #include "engine/render/TerrainRenderer.h"
-#include "engine/render/TextRenderer.h"
-#include "engine/render/UiBatch.h"
-#include "engine/render/UiCanvas.h"
+#include "engine/render/UiBatchRenderer.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/terrain/Heightmap.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UiBatch.h"
+#include "engine/ui/UiCanvas.h"
 
 #include <GLES3/gl3.h>
 
@@ -199,6 +200,7 @@ struct GlRenderer::Impl {
     WaterProgram water;
     GlParticles particles;
     UiBatch ui;
+    UiBatchRenderer uiRenderer;
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint instanceBuffer = 0;
@@ -814,15 +816,15 @@ struct GlRenderer::Impl {
     void DrawWorldUi() {
         if (frame.canvases.empty()) return;
         const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
-        stats.drawCalls +=
-            UiCanvas::DrawWorld(ui, frame.canvases, viewProj, eye, TextRenderer::Shared().Atlas());
+        if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
+            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas());
     }
 
     /// Screen canvases, over everything, at the window's size.
     void DrawScreenUi() {
         if (frame.canvases.empty()) return;
-        stats.drawCalls +=
-            UiCanvas::DrawScreen(ui, frame.canvases, width, height, TextRenderer::Shared().Atlas());
+        const glm::mat4 screen = UiCanvas::BuildScreen(ui, frame.canvases, width, height);
+        stats.drawCalls += uiRenderer.Draw(ui, screen, false, TextRenderer::Shared().Atlas());
     }
 
     void EvictUnused() {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/RenderComponent.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>

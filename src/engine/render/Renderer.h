@@ -4,6 +4,8 @@
 // TerrainRenderer and WaterSurface (see docs/RENDERER.md).
 #pragma once
 
+#include "engine/resources/ImageFile.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -23,13 +25,6 @@ struct RenderStats {
     bool drewCamera = false;  ///< false when the scenes had no enabled camera
     int sceneWidth = 0;       ///< the size the 3D scene was drawn at (the window's, or reduced)
     int sceneHeight = 0;
-};
-
-/// An image read back from the renderer: rows from the top, RGBA, 8 bits per channel.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
 };
 
 class Renderer {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/Frustum.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/RenderComponent.h"
+#include "engine/geometry/Frustum.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>

@@ -1,6 +1,6 @@
 #include "engine/render/TerrainRenderer.h"
 
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
 
 namespace engine {
 

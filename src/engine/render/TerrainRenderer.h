@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/RenderComponent.h"
-#include "engine/render/TerrainMesh.h"
+#include "engine/geometry/TerrainMesh.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <array>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/RenderComponent.h"
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
+#include "engine/scene/RenderComponent.h"
 
 #include <glm/vec4.hpp>
 

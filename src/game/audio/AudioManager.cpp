@@ -1,9 +1,9 @@
 #include "game/audio/AudioManager.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 #include "game/data/SettingData.h"
 
 #include <algorithm>
@@ -23,9 +23,13 @@ bool IsLeaving(const AudioManager& m) {
 
 }  // namespace
 
-std::string_view SoundItemName(SoundName name) { return EnumName(name); }
+std::string_view SoundItemName(SoundName name) {
+    return EnumName(name);
+}
 
-std::string_view MusicItemName(MusicName name) { return EnumName(name); }
+std::string_view MusicItemName(MusicName name) {
+    return EnumName(name);
+}
 
 engine::AudioSystem& AudioManager::Audio() {
     return engine::World::Get().Audio();

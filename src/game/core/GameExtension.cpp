@@ -1,8 +1,8 @@
 #include "game/core/GameExtension.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/platform/HostActivity.h"
+#include "engine/world/World.h"
 
 #include <string>
 

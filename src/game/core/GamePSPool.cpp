@@ -2,9 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "game/core/ParticleEffect.h"
 
 #include <string>

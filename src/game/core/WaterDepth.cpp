@@ -1,10 +1,10 @@
 #include "game/core/WaterDepth.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/render/Environment.h"
 #include "engine/resources/PrefabFields.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/MapAnimalData.h"
-#include "game/creatures/ResourcesManager.h"
 #include "game/data/SettingData.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/data/tables/EnemyAnimalMapIconData.h"

@@ -1,12 +1,12 @@
 #include "game/creatures/FriendAnimal.h"
 
-#include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/world/World.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HpSliderManager.h"
-#include "game/creatures/ResourcesManager.h"
 #include "game/creatures/states/AttackState.h"
 #include "game/creatures/states/ChaseState.h"
 #include "game/creatures/states/DeathState.h"
@@ -21,7 +21,7 @@
 #include "game/player/BodySkin.h"
 #include "game/player/PlayerEffects.h"
 #include "game/player/SelfAnimal.h"
-#include "game/progress/MissionCheckManager.h"
+#include "game/progression/MissionCheckManager.h"
 
 #include <array>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "game/creatures/HeadHpSlider.h"
 
-#include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/HpSliderManager.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/tables/EnemyAnimalData.h"
-#include "game/ui/LocalizationManager.h"
 
 #include <string>
 

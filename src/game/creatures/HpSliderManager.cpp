@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/HeadHpSlider.h"
-#include "game/creatures/ResourcesManager.h"
 
 namespace game {
 

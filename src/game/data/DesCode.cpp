@@ -1,9 +1,9 @@
 #include "game/data/DesCode.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/world/World.h"
 
 #include <nettle/base64.h>
 #include <nettle/cbc.h>

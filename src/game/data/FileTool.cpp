@@ -1,8 +1,8 @@
 #include "game/data/FileTool.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/world/World.h"
 
 #include <filesystem>
 

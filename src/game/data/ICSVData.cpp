@@ -1,8 +1,8 @@
 #include "game/data/ICSVData.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "engine/world/World.h"
 
 #include <fmt/format.h>
 #include <algorithm>

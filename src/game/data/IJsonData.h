@@ -11,8 +11,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
+#include "engine/world/World.h"
 #include "game/data/DesCode.h"
 #include "game/data/FileTool.h"
 #include "game/data/GameEnums.h"

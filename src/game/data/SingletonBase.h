@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/core/World.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "game/player/Animal.h"
 
-#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
+#include "engine/world/World.h"
 #include "game/data/PlayerData.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 #include "game/player/BodyClips.h"
 
-#include "engine/render/PartModel.h"
+#include "engine/geometry/PartModel.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -4,7 +4,7 @@
 // clips start and end at rest, so the animator's cross-fades join them without a jump.
 #pragma once
 
-#include "engine/render/PartPose.h"
+#include "engine/geometry/PartPose.h"
 
 #include <string_view>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/geometry/MeshSimplify.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshSimplify.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/player/BodySkin.h"
 #include "game/player/BodySkinLook.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
-#include "engine/render/PartModel.h"
-#include "engine/render/PartPose.h"
+#include "engine/geometry/PartModel.h"
+#include "engine/geometry/PartPose.h"
 #include "engine/scene/Component.h"
 #include "game/data/SingletonBase.h"
 #include "game/player/BodyClips.h"

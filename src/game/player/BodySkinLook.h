@@ -4,7 +4,7 @@
 // one derived from the id, so a new table row still changes the body.
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>

@@ -1,10 +1,10 @@
 #include "game/player/CameraController.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/world/World.h"
 #include "game/player/CameraFollow.h"
 
 #include <glm/common.hpp>

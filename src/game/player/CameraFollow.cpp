@@ -1,9 +1,9 @@
 #include "game/player/CameraFollow.h"
 
-#include "engine/core/World.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameScriptableObj.h"
+#include "engine/world/World.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/SettingData.h"
 #include "game/player/MoveMgr.h"
 

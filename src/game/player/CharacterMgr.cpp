@@ -3,14 +3,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameScriptableObj.h"
-#include "game/creatures/ResourcesManager.h"
+#include "game/core/ResourcesManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
 #include "game/data/tables/SelfAnimalData.h"
@@ -240,7 +239,6 @@ bool CharacterMgr::Skill2() {
 
 void CharacterMgr::Dead() {
     if (animMrg != nullptr) animMrg->Die();
-    if (GameMgr::Instance != nullptr) GameMgr::Instance->GameEnd();
     GameEndRequest.Invoke();
     PlayOnBody("TX_Die_Smoke", 3.0f);
     AudioManager::Instance().PlaySound(SoundName::die);

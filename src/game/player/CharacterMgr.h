@@ -71,7 +71,7 @@ class CharacterMgr : public engine::Component {
     /// Material path last applied to the body; empty before the first SetSkin.
     const std::string& SkinMaterialPath() const { return skinMaterialPath; }
 
-    /// The player died (after the game manager's GameEnd).
+    /// The player died; the game manager answers it with GameEnd.
     engine::Event<> GameEndRequest;
     /// ReStart recorded a death position for the map.
     engine::Event<glm::vec3> LastDeadPosChanged;

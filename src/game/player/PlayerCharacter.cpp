@@ -1,9 +1,9 @@
 #include "game/player/PlayerCharacter.h"
 
-#include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"

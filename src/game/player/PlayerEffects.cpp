@@ -1,10 +1,10 @@
 #include "game/player/PlayerEffects.h"
 
-#include "engine/core/World.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/world/World.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
 #include "game/player/BodyModel.h"

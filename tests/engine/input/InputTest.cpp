@@ -1,7 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/Key.h"
+#include "engine/platform/Key.h"
 
 #include <gtest/gtest.h>
 

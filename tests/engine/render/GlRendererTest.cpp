@@ -3,21 +3,21 @@
 #include "OffscreenGl.h"
 #include "WorldFixture.h"
 
+#include "engine/geometry/Heightmap.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TerrainRenderer.h"
-#include "engine/render/UiCanvas.h"
-#include "engine/render/UiImage.h"
 #include "engine/render/WaterSurface.h"
+#include "engine/resources/ImageFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/terrain/Heightmap.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 

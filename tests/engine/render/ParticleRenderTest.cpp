@@ -3,12 +3,12 @@
 // Skipped only when no context can be made on this machine.
 #include "OffscreenGl.h"
 
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"

@@ -2,14 +2,14 @@
 // sliders and world-space bars where they belong on screen.
 #include "UiGlFixture.h"
 #include "WorldFixture.h"
-#include "engine/render/ImageFile.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/geometry/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/TextRenderer.h"
-#include "engine/render/UiBatch.h"
-#include "engine/render/UiImage.h"
-#include "engine/render/UiSlider.h"
-#include "engine/resources/SpriteAtlas.h"
+#include "engine/resources/ImageFile.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UiBatch.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSlider.h"
 
 #include <gtest/gtest.h>
 

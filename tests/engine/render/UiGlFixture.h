@@ -8,10 +8,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiCanvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiCanvas.h"
 
 #include <gtest/gtest.h>
 

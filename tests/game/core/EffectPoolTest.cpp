@@ -9,8 +9,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScene.h"
 #include "game/core/ParticleEffect.h"
+#include "game/run/GameScene.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/tween/TweenManager.h"
-#include "game/core/GameScriptableObj.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/creatures/HeadHpSlider.h"
-#include "game/creatures/ResourcesManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SettingData.h"
 #include "game/data/tables/EnemyAnimalData.h"
@@ -626,8 +626,8 @@ TEST_F(AnimalMgrTest, TheIconRegistryHidesAndShowsTheCreaturesMapItems) {
     EnemyAnimal* ea = Mgr().SpawnAnimal(At(3, {0, 0, 0}));
     ASSERT_NE(ea, nullptr);
     game::ResourcesManager& resources = game::ResourcesManager::Instance();
-    ea->miniMapIconItem = resources.LoadMapIconItem();
-    ea->bigMapIconItem = resources.LoadMapIconItem();
+    ea->miniMapIconItem = resources.LoadUIItemOf<game::MapIconItem>(game::ResourcesManager::kMapIconItem);
+    ea->bigMapIconItem = resources.LoadUIItemOf<game::MapIconItem>(game::ResourcesManager::kMapIconItem);
     ASSERT_NE(ea->miniMapIconItem, nullptr);
     ASSERT_NE(ea->bigMapIconItem, nullptr);
     auto* icon = ea->Owner().GetComponent<game::MapIcon>();

@@ -7,9 +7,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScene.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/CreatureComponents.h"
-#include "game/creatures/ResourcesManager.h"
 #include "game/creatures/states/Steering.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/data/tables/EnemyAnimalMapIconData.h"
@@ -17,6 +16,7 @@
 #include "game/player/CharacterMgr.h"
 #include "game/player/PlayerCharacter.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameScene.h"
 
 #include <cassert>
 

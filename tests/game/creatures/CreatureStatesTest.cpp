@@ -5,7 +5,6 @@
 #include "engine/scene/Transform.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/states/AttackState.h"
 #include "game/creatures/states/ChaseState.h"
 #include "game/creatures/states/DeathState.h"
@@ -14,6 +13,7 @@
 #include "game/creatures/states/IdleState.h"
 #include "game/creatures/states/PatrolState.h"
 #include "game/creatures/states/Steering.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/SelfAnimal.h"
 
 #include <gtest/gtest.h>

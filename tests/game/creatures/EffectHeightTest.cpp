@@ -2,16 +2,16 @@
 // tall one, whether the creature wears its generated body (windowed runs) or only its colliders.
 #include "CreatureFixture.h"
 
+#include "engine/geometry/Mesh.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
 #include "game/core/ParticleEffect.h"
-#include "game/core/SceneView.h"
 #include "game/creatures/states/DizzyState.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/BodyModel.h"
+#include "game/view/SceneView.h"
 
 #include "EffectSpread.h"
 

@@ -8,15 +8,15 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/TweenManager.h"
 #include "game/core/GameData.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/creatures/states/Steering.h"
 #include "game/data/DataManager.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/player/BodySkin.h"
 #include "game/player/PlayerEffects.h"
 #include "game/player/SelfAnimal.h"
-#include "game/progress/MissionCheckManager.h"
+#include "game/progression/MissionCheckManager.h"
 #include "game/ui/PopUpManager.h"
 
 #include <gtest/gtest.h>

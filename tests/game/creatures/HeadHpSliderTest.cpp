@@ -4,13 +4,13 @@
 #include "CreatureFixture.h"
 
 #include "engine/resources/ObjectPool.h"
+#include "game/core/ResourcesManager.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/HeadHpSlider.h"
 #include "game/creatures/HpSliderManager.h"
-#include "game/creatures/ResourcesManager.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/player/SelfAnimal.h"
-#include "game/ui/LocalizationManager.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>

@@ -3,7 +3,7 @@
 // island (count, kinds, on the ground, dry, clear of the restart point, turtles by the water).
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
-#include "engine/terrain/Heightmap.h"
+#include "engine/geometry/Heightmap.h"
 #include "game/creatures/MapAnimalData.h"
 
 #include <fmt/format.h>

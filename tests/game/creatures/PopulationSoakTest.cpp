@@ -5,12 +5,10 @@
 #include "game/core/GameCoreFixture.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/geometry/Heightmap.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/terrain/Heightmap.h"
-#include "game/core/GameMgr.h"
-#include "game/core/GameScene.h"
+#include "engine/world/World.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FriendAnimal.h"
@@ -18,6 +16,8 @@
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameMgr.h"
+#include "game/run/GameScene.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // The table classes: each reads its own file and columns with the conversions its rows need, and
 // the derived lookups (random missions and tips, model names, map icons, guide steps, offers).
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/world/World.h"
 #include "fixtures/WorldFixture.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/tables/AnimatorData.h"
 #include "game/data/tables/AnimatorEventData.h"
 #include "game/data/tables/AudioData.h"
@@ -23,7 +24,6 @@
 #include "game/data/tables/SelfPropertyInfoData.h"
 #include "game/data/tables/SkillData.h"
 #include "game/data/tables/SkillDescData.h"
-#include "game/ui/LocalizationManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

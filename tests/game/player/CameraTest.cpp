@@ -3,7 +3,7 @@
 
 #include "engine/input/GestureRecognizer.h"
 #include "engine/time/FrameLoop.h"
-#include "game/core/GameScriptableObj.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/SettingData.h"
 #include "game/player/CameraController.h"
 #include "game/player/CameraFollow.h"

@@ -2,7 +2,7 @@
 #include "PlayerFixture.h"
 
 #include "engine/anim/Animator.h"
-#include "game/core/GameScriptableObj.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/CharacterMgr.h"

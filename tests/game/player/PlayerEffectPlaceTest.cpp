@@ -3,7 +3,7 @@
 // magnified by the scale of the body's model object.
 #include "PlayerFixture.h"
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/core/GamePSParam.h"

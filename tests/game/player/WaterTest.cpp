@@ -1,8 +1,8 @@
 // The water flag and the drink check, by ray, against small colliders and against the island.
 #include "PlayerFixture.h"
 
+#include "engine/geometry/Heightmap.h"
 #include "engine/physics/HeightfieldCollider.h"
-#include "engine/terrain/Heightmap.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 

@@ -1,8 +1,8 @@
 #include "game/creatures/states/DeathState.h"
 
 #include "engine/physics/RigidBody.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/EnemyAnimal.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/AnimatorMgr.h"
 
 namespace game {

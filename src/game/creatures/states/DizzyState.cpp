@@ -4,8 +4,8 @@
 #include "engine/scene/Transform.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
-#include "game/core/GameScriptableObj.h"
 #include "game/creatures/EnemyAnimal.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/player/AnimatorMgr.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/creatures/states/IdleState.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/world/World.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FSM.h"
 #include "game/player/AnimatorMgr.h"

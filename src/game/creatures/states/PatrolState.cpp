@@ -1,9 +1,9 @@
 #include "game/creatures/states/PatrolState.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
+#include "engine/world/World.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FSM.h"
 #include "game/creatures/states/Steering.h"

@@ -1,7 +1,7 @@
 #include "game/data/tables/GuideTextData.h"
 
 #include "engine/core/Log.h"
-#include "game/ui/LocalizationManager.h"
+#include "game/data/LocalizationManager.h"
 
 #include <exception>
 

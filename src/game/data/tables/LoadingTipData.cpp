@@ -1,7 +1,7 @@
 #include "game/data/tables/LoadingTipData.h"
 
-#include "engine/core/World.h"
-#include "game/ui/LocalizationManager.h"
+#include "engine/world/World.h"
+#include "game/data/LocalizationManager.h"
 
 namespace game {
 

@@ -1,0 +1,87 @@
+// UiBatch: the 2D geometry of the interface, collected quad by quad and drawn in as few calls as
+// possible: solid rectangles, sprites from the sprite atlases (stretched or nine-sliced) and
+// text glyphs share one vertex format and one shader, so a new draw call starts only where the
+// sprite atlas changes. Quads are given in a local frame (units, y up) and moved through the
+// current transform on the CPU, so world-space bars and screen-space panels batch the same way.
+// The renderer's UiBatchRenderer draws it.
+#pragma once
+
+#include "engine/geometry/Mesh.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct Sprite;
+struct TextLayout;
+class SpriteAtlas;
+
+/// A rectangle in a UI frame, y up.
+struct UiRect {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+
+    static UiRect FromSize(glm::vec2 origin, glm::vec2 size) { return {origin, origin + size}; }
+    glm::vec2 Size() const { return max - min; }
+};
+
+/// What a vertex's colour is multiplied by.
+enum class UiFill : std::uint8_t { Sprite = 0, Glyph = 1, Solid = 2 };
+
+struct UiVertex {
+    glm::vec3 position{0.0f};
+    /// Sprite: normalised texture coordinates; glyph: atlas texels (the shader normalises).
+    glm::vec2 uv{0.0f};
+    Color32 color{255};
+    float fill = 0.0f;  ///< a UiFill
+};
+
+class UiBatch {
+  public:
+    /// A run of indices drawn with one sprite atlas bound (nullptr: none needed).
+    struct Range {
+        const SpriteAtlas* atlas = nullptr;
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+
+    UiBatch();
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    /// Forgets the geometry (keeps the capacity).
+    void Clear();
+    /// Local frame of the quads added next to the frame Draw's viewProj expects.
+    void SetTransform(const glm::mat4& toOutput) { transform = toOutput; }
+    const glm::mat4& Transform() const { return transform; }
+
+    void AddRect(const UiRect& rect, const glm::vec4& color);
+    /// The sprite over rect; nine-sliced when it has a border and sliced is set (the border keeps
+    /// its pixel size, shrunk only where the rect is smaller than both borders together).
+    void AddSprite(const Sprite& sprite, const UiRect& rect, const glm::vec4& color, bool sliced = true);
+    /// The glyphs of a layout, its box's bottom-left corner at origin; alpha fades them all.
+    void AddText(const TextLayout& layout, glm::vec2 origin, float alpha = 1.0f);
+
+    const std::vector<UiVertex>& Vertices() const { return vertices; }
+    const std::vector<std::uint32_t>& Indices() const { return indices; }
+    const std::vector<Range>& Ranges() const { return ranges; }
+    bool Empty() const { return indices.empty(); }
+
+  private:
+    void AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
+                 const SpriteAtlas* atlas);
+
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Range> ranges;
+    glm::mat4 transform{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "game/run/GameMgr.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/DelayedCalls.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/world/World.h"
+#include "game/core/EnvironmentMgr.h"
+#include "game/core/GameData.h"
+#include "game/core/GameExtension.h"
+#include "game/core/GamePSPool.h"
+#include "game/core/ResourcesManager.h"
+#include "game/creatures/AnimalMgr.h"
+#include "game/creatures/HpSliderManager.h"
+#include "game/data/AtlasManager.h"
+#include "game/data/BuildSetting.h"
+#include "game/data/LocalizationManager.h"
+#include "game/data/PlayerData.h"
+#include "game/data/tables/DinosaurSkinData.h"
+#include "game/platform/AdManager.h"
+#include "game/platform/GiftCheckManager.h"
+#include "game/platform/PlatformSetting.h"
+#include "game/player/CameraController.h"
+#include "game/player/CameraFollow.h"
+#include "game/player/CharacterMgr.h"
+#include "game/player/MoveMgr.h"
+#include "game/screens/LoadingPanel.h"
+#include "game/ui/PopUpManager.h"
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+constexpr std::string_view kShowGameEndCall = "ShowGameEnd";
+}
+
+GameMgr* GameMgr::Instance = nullptr;
+
+GameMgr::~GameMgr() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameMgr::Awake() {
+    engine::World& world = engine::World::Get();
+    world.Loop().SetTargetFrameRate(kTargetFrameRate);
+    BuildSetting& build = BuildSetting::Instance();
+    // The host addresses its advert answers to this object by name.
+    if (world.Scenes().Find(kAdBridgeName) == nullptr) {
+        engine::GameObject* bridge =
+            world.Scenes().ActiveScene().CreateGameObject(std::string(kAdBridgeName));
+        world.Scenes().DontDestroyOnLoad(bridge);
+    }
+    build.DailyGiftTimes = GameExtension::GetDailyGiftTimes();
+    Instance = this;
+}
+
+void GameMgr::OnDestroy() {
+    engine::World::Get().Delayed().CancelInvoke(this);
+    if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
+    gameEndSource.Reset(nullptr);
+    gameEndHandle = 0;
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameMgr::Start() {
+    if (BuildSetting::Instance().isFree) UnlockFreeBuild();
+    InitManagers();
+    if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
+    gameEndSource.Reset(CharacterMgr::Instance);
+    if (CharacterMgr::Instance != nullptr) {
+        gameEndHandle = CharacterMgr::Instance->GameEndRequest.Subscribe([this] { GameEnd(); });
+    }
+}
+
+void GameMgr::UnlockFreeBuild() {
+    PlayerData& save = PlayerData::Instance();
+    save.SetPlayerLevel(15);
+    save.selfSkinInfo().skinUnlockList.clear();
+    const auto skinCount = static_cast<int>(DinosaurSkinData::Instance().GetIDList().size());
+    for (int id = 1; id <= skinCount; ++id)
+        save.UnlockSkin(id);
+    for (int slot = 0; slot < 3; ++slot) {
+        FriendDinosaurInfoParam info;
+        info.animalId = 14;
+        info.level = 10;
+        info.curExp = 0;
+        info.skinId = 1;
+        save.AddFriend(slot, info);
+    }
+}
+
+void GameMgr::Step(std::string_view name) {
+    startUpStepEvent.Invoke(name);
+}
+
+void GameMgr::InitManagers() {
+    AdManager::Instance().Init();
+    Step(AdManager::kTypeName);
+    LocalizationManager::Instance().Init();
+    Step(LocalizationManager::kTypeName);
+    ResourcesManager::Instance().Init();
+    Step(ResourcesManager::kTypeName);
+    AtlasManager::Instance().Init();
+    Step(AtlasManager::kTypeName);
+    AnimalMgr& animals = AnimalMgr::Instance();
+    animals.Init();
+    animalMgr.Reset(&animals);
+    Step(AnimalMgr::kTypeName);
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->Init();
+    Step("CameraFollow");
+    UIManager::Instance().Init();
+    Step(UIManager::kTypeName);
+    HpSliderManager::Instance().Init();
+    Step(HpSliderManager::kTypeName);
+    PopUpManager::Instance().Init();
+    Step(PopUpManager::kTypeName);
+    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->Init();
+    Step(GamePSPool::kTypeName);
+    if (LoadingPanel::Instance != nullptr) LoadingPanel::Instance->StartLoadUISceneProgress();
+    Step(LoadingPanel::kTypeName);
+    EnvironmentMgr& environment = EnvironmentMgr::Instance();
+    environment.Init();
+    environmentMgr.Reset(&environment);
+    Step(EnvironmentMgr::kTypeName);
+    PlatformSetting::Instance().Init();
+    Step(PlatformSetting::kTypeName);
+    GiftCheckManager::Instance().Init();
+    Step(GiftCheckManager::kTypeName);
+    gameData = &GameData::Instance();
+}
+
+void GameMgr::GameStart() {
+    gameState = State::Live;
+    GameData::Instance().ResetData();
+    AdManager::Instance().hasUseReborn = false;
+}
+
+void GameMgr::GameEnd() {
+    gameState = State::End;
+    engine::DelayedCalls& calls = engine::World::Get().Delayed();
+    calls.CancelInvoke(this, kShowGameEndCall);
+    calls.Invoke(this, kShowGameEndCall, kShowGameEndDelay, [this] { ShowGameEnd(); });
+}
+
+void GameMgr::ShowGameEnd() {
+    UIManager& ui = UIManager::Instance();
+    if (AdManager::Instance().hasUseReborn) {
+        ui.ShowPanel(PanelType::GameEndPanel);
+        return;
+    }
+    const auto& gifts = BuildSetting::Instance().giftEnableDict;
+    const auto reborn = gifts.find(GiftType::RebornGift);
+    if (reborn != gifts.end() && reborn->second) {
+        ui.ShowPanel(PanelType::RebornGiftPanel);
+    } else {
+        ui.ShowPanel(PanelType::RebornPanel);
+    }
+}
+
+void GameMgr::Restart() {
+    gameState = State::Live;
+    GameData::Instance().ResetData();
+    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->ReStart();
+    AdManager::Instance().hasUseReborn = false;
+}
+
+void GameMgr::Reborn() {
+    gameState = State::Live;
+    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->Reborn();
+}
+
+void GameMgr::GamePause() {
+    gameState = State::Pause;
+    if (MoveMgr::Instance != nullptr) MoveMgr::Instance->OnMoveEnd();
+    AnimalMgr::Instance().GamePause();
+}
+
+void GameMgr::GameResume() {
+    gameState = State::Live;
+    AnimalMgr::Instance().GameResume();
+}
+
+void GameMgr::UpdateFrame(float dt) {
+    if (gameState != State::Live) return;
+    if (AnimalMgr* animals = animalMgr.Get()) animals->UpdateFrame(dt);
+    (gameData != nullptr ? *gameData : GameData::Instance()).liveTime += dt;
+}
+
+void GameMgr::FixedUpdateFrame(float fixdt) {
+    if (gameState != State::Live) return;
+    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->FixedUpdateFrame(fixdt);
+    if (AnimalMgr* animals = animalMgr.Get()) animals->FixedUpdateFrame(fixdt);
+    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->FixedUpdateFrame(fixdt);
+}
+
+void GameMgr::LateUpdateFrame(float dt) {
+    if (gameState == State::Pause) return;
+    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->LateUpdateFrame(dt);
+    if (gameState != State::Live) return;
+    if (AnimalMgr* animals = animalMgr.Get()) animals->LateUpdateFrame(dt);
+    if (CameraController::Instance != nullptr) CameraController::Instance->LateUpdateFrame(dt);
+    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->LateUpdateFrame(dt);
+    if (EnvironmentMgr* environment = environmentMgr.Get()) environment->LateUpdateFrame(dt);
+}
+
+}  // namespace game
