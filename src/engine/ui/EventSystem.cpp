@@ -79,6 +79,15 @@ void EventSystem::UpdateLayout() {
     UiCanvas::ScreenCanvases(scenes, w, h, canvases);
 }
 
+void EventSystem::Tick(float dt) {
+    // Lay out again: objects may have gone since the input phase.
+    UpdateLayout();
+    for (UiCanvas* canvas : canvases) {
+        for (const UiCanvas::ElementEntry& e : canvas->Elements())
+            e.element->OnTick(dt);
+    }
+}
+
 UiRaycastHit EventSystem::Raycast(glm::vec2 screenPoint) const {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         UiCanvas* canvas = *c;
@@ -398,7 +407,7 @@ void EventSystem::Navigate(MoveDirection direction) {
 void EventSystem::Submit() {
     GameObject* current = selected.Get();
     if (current == nullptr || NavigableAt(*current) == nullptr) return;
-    Execute<ISubmitHandler>(current, [](auto& h) { h.OnSubmit(); });
+    Execute<ISubmitHandler>(current, [this](auto& h) { h.OnSubmit(*this); });
 }
 
 void EventSystem::Cancel() {

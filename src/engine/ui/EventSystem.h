@@ -48,6 +48,9 @@ class EventSystem : public InputControl {
     /// Lays the screen canvases out for the input's screen size (done at each dispatch; call it
     /// before asking about the interface outside the input phase).
     void UpdateLayout();
+    /// Advances what moves by itself (a scroll view's glide) by dt seconds; the owner calls it
+    /// once per frame.
+    void Tick(float dt);
     /// The topmost raycast target at a screen point (pixels, bottom-left origin), from the last
     /// layout; nothing when the point is over no target.
     UiRaycastHit Raycast(glm::vec2 screenPoint) const;
