@@ -241,7 +241,7 @@ void EventSystem::Began(Input& input, const Touch& touch) {
     pointers.push_back(state);
     if (pressed != nullptr) {
         if (UiSelectable* s = HandlerFor<UiSelectable>(pressed); s != nullptr && s->navigable)
-            SetSelected(pressed);
+            SetSelected(pressed, false);
     }
     if (down != nullptr) {
         PointerEventData& data = pointers.back().data;
@@ -318,15 +318,14 @@ void EventSystem::Ended(PointerState& state, const Touch& touch, bool cancelled)
 
 // --- Focus -------------------------------------------------------------------------------------
 
-void EventSystem::SetSelected(GameObject* object) {
+void EventSystem::SetSelected(GameObject* object, bool visible) {
     GameObject* old = selected.Get();
-    if (old == object) return;
-    if (old != nullptr) {
+    if (old != nullptr && old != object) {
         if (auto* s = HandlerFor<UiSelectable>(old)) s->SetFocused(false);
     }
     selected.Reset(object);
     if (object != nullptr) {
-        if (auto* s = HandlerFor<UiSelectable>(object)) s->SetFocused(true);
+        if (auto* s = HandlerFor<UiSelectable>(object)) s->SetFocused(visible);
     }
 }
 

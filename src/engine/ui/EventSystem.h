@@ -65,8 +65,10 @@ class EventSystem : public InputControl {
 
     // --- Focus -----------------------------------------------------------------------------
     GameObject* Selected() const { return selected.Get(); }
-    /// Focuses an object's control (null clears the focus).
-    void SetSelected(GameObject* object);
+    /// Focuses an object's control (null clears the focus). A focus the player can see (moved by
+    /// keys or a controller) shows the control's highlighted look; a press moves the focus
+    /// without it, so a tapped button does not stay lit on a touch screen.
+    void SetSelected(GameObject* object, bool visible = true);
     /// Moves the focus (or hands the arrow to the focused control first).
     void Navigate(MoveDirection direction);
     /// Presses the focused control.

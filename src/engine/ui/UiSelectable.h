@@ -42,6 +42,7 @@ class UiSelectable : public UiElement,
     void OnPointerExit(PointerEventData& event) override;
 
     /// The event system's focus (highlighted look).
+    /// Set by the event system: focused with a visible focus (highlighted look).
     void SetFocused(bool value) { focused = value; }
     bool IsFocused() const { return focused; }
     /// Pointers holding it down now, over it.

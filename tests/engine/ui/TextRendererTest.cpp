@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -118,6 +120,7 @@ class TextLayoutTest : public ::testing::Test {
     void SetUp() override {
         std::string error;
         auto font = TextRenderer::FindFont("", &error);
+        if (!font && std::getenv("CI") != nullptr) GTEST_FAIL() << "no CJK font under CI: " << error;
         if (!font) GTEST_SKIP() << error;
         ASSERT_TRUE(text.Load(*font, &error)) << error;
     }
@@ -251,7 +254,9 @@ class TextOnScreenTest : public ui_testing::UiGlFixture {
   protected:
     void SetUp() override {
         UiGlFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!TextRenderer::Shared().IsLoaded() && std::getenv("CI") != nullptr)
+            GTEST_FAIL() << "no CJK font under CI (scripts/setup installs fonts-wqy-microhei)";
         if (!TextRenderer::Shared().IsLoaded()) GTEST_SKIP() << "no CJK font on this machine";
     }
 
