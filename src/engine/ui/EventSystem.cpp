@@ -210,12 +210,16 @@ void EventSystem::ProcessInput(Input& input) {
     }
 
     if (keyNavigation) {
-        if (input.GetKeyDown(Key::Left)) Navigate(MoveDirection::Left);
-        if (input.GetKeyDown(Key::Right)) Navigate(MoveDirection::Right);
-        if (input.GetKeyDown(Key::Up)) Navigate(MoveDirection::Up);
-        if (input.GetKeyDown(Key::Down)) Navigate(MoveDirection::Down);
-        if (input.GetKeyDown(Key::Enter)) Submit();
-        if (input.GetKeyDown(Key::Escape)) Cancel();
+        using B = ControllerButton;
+        const auto down = [&](Key key, B button) {
+            return input.GetKeyDown(key) || input.GetButtonDown(button);
+        };
+        if (down(Key::Left, B::DPadLeft)) Navigate(MoveDirection::Left);
+        if (down(Key::Right, B::DPadRight)) Navigate(MoveDirection::Right);
+        if (down(Key::Up, B::DPadUp)) Navigate(MoveDirection::Up);
+        if (down(Key::Down, B::DPadDown)) Navigate(MoveDirection::Down);
+        if (down(Key::Enter, B::A)) Submit();
+        if (down(Key::Escape, B::B)) Cancel();
     }
 }
 

@@ -78,7 +78,8 @@ class EventSystem : public InputControl {
     /// The controls the focus may move to now: shown, interactable, navigable and not covered.
     void NavigableControls(std::vector<UiSelectable*>& out) const;
 
-    /// Focus moves with the arrow keys, Enter submits and Escape cancels (read from Input).
+    /// Focus moves with the arrow keys or the D-pad, Enter or A submits and Escape or B cancels
+    /// (read from Input).
     bool keyNavigation = true;
     /// Focused by the first arrow when nothing is.
     WeakRef<GameObject> firstSelected;

@@ -285,3 +285,43 @@ TEST_F(EventSystemTest, ArrowsMoveTheFocusAndEnterPresses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, TheControllerMovesTheFocusAsTheKeysDo) {
+    int clicks[2] = {};
+    MakeButton(Box("A", {100, 500}, {200, 100}), &clicks[0]);
+    GameObject* second = Box("B", {400, 500}, {200, 100});
+    MakeButton(second, &clicks[1]);
+    int cancels = 0;
+    events.onCancel.Subscribe([&] { ++cancels; });
+    const auto button = [&](engine::ControllerButton b) {
+        input.BeginFrame();
+        input.InjectControllerButton(b, true);
+        input.DispatchControls();
+        input.BeginFrame();
+        input.InjectControllerButton(b, false);
+        input.DispatchControls();
+    };
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "A") << "the first press focuses the top-left control";
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "B");
+    button(engine::ControllerButton::A);
+    EXPECT_EQ(clicks[1], 1);
+    button(engine::ControllerButton::B);
+    EXPECT_EQ(cancels, 1);
+    // The focused control hidden: A does nothing, the next move starts again from the top-left.
+    second->SetActive(false);
+    button(engine::ControllerButton::A);
+    EXPECT_EQ(clicks[1], 1);
+    button(engine::ControllerButton::DPadDown);
+    EXPECT_EQ(events.Selected()->Name(), "A");
+    // With key navigation off the focus stays.
+    events.keyNavigation = false;
+    second->SetActive(true);
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "A");
+}
+
+}  // namespace
