@@ -199,18 +199,16 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const std::size_t vbytes = vertices.size() * sizeof(UiVertex),
                       ibytes = indices.size() * sizeof(std::uint32_t);
-    if (vertices.size() > g.vertexCapacity) {
-        g.vertexCapacity = std::max<std::size_t>(vertices.size() * 2, 256);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCapacity * sizeof(UiVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
+    // Fresh storage for every upload (the old one stays with the draws that still read it): the
+    // world's bars and the screen's panels share the buffers in one frame, and writing into
+    // storage a pending draw reads would make the driver wait for it.
+    g.vertexCapacity = std::max({g.vertexCapacity, vertices.size(), std::size_t{256}});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCapacity * sizeof(UiVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices.data());
-    if (indices.size() > g.indexCapacity) {
-        g.indexCapacity = std::max<std::size_t>(indices.size() * 2, 384);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(g.indexCapacity * sizeof(std::uint32_t)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
+    g.indexCapacity = std::max({g.indexCapacity, indices.size(), std::size_t{384}});
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexCapacity * sizeof(std::uint32_t)),
+                 nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
 
     glEnable(GL_BLEND);
