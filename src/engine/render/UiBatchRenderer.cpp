@@ -171,7 +171,7 @@ UiBatchRenderer::UiBatchRenderer() = default;
 UiBatchRenderer::~UiBatchRenderer() = default;
 
 int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool depthTest,
-                          const GlyphAtlasImage& glyphs) {
+                          const GlyphAtlasImage& glyphs, const TargetTextures& targets) {
     const std::vector<UiVertex>& vertices = batch.Vertices();
     const std::vector<std::uint32_t>& indices = batch.Indices();
     if (indices.empty()) return 0;
@@ -225,7 +225,15 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch::Range& r : batch.Ranges()) {
         if (r.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, g.TextureFor(r.atlas));
+        GLuint texture = 0;
+        if (r.target != nullptr) {
+            texture = targets ? targets(*r.target) : 0;
+            // Not drawn yet: nothing to show.
+            if (texture == 0) continue;
+        } else {
+            texture = g.TextureFor(r.atlas);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::size_t>(r.firstIndex) * sizeof(std::uint32_t)));

@@ -159,3 +159,48 @@ TEST_F(UiWidgetRenderTest, AScrollViewCutsItsContentToTheView) {
 }
 
 }  // namespace
+
+#include "engine/geometry/MeshBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiRawImage.h"
+
+namespace {
+
+TEST_F(UiWidgetRenderTest, APreviewCameraDrawsItsModelIntoTheInterface) {
+    // The model stands far from everything; a second body sits beside it, outside the preview's
+    // root, and must not show.
+    GameObject* holder = scene->CreateGameObject("PreviewHolder");
+    holder->GetTransform().SetPosition({0, -500, 0});
+    GameObject* model = scene->CreateGameObject("Model", holder);
+    auto red = std::make_shared<engine::Mesh>(engine::MeshBuilder::Box({1, 1, 1}, {1, 0, 0, 1}));
+    model->AddComponent<engine::MeshRenderer>(red);
+    GameObject* other = scene->CreateGameObject("Other");
+    other->GetTransform().SetPosition({0.2f, -500, 0.3f});
+    other->AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::MeshBuilder::Box({3, 3, 0.2f}, {0, 0, 1, 1})));
+
+    auto picture = std::make_shared<engine::RenderTexture>();
+    picture->width = picture->height = 64;
+    GameObject* eye = scene->CreateGameObject("PreviewCamera", holder);
+    eye->GetTransform().SetLocalPosition({0, 0, -4});  // looks along +Z at the model
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->targetTexture = picture;
+    camera->renderRoot = holder;
+
+    GameObject* canvas = ScreenCanvas();
+    GameObject* shown = Place(canvas, "Preview", {16, 0}, {64, 64});
+    shown->AddComponent<engine::UiRawImage>()->texture = picture;
+
+    const engine::Image img = Draw();
+    EXPECT_EQ(picture->framesDrawn, 1u);
+    // The box's middle third of the picture is red; its corners are the clear colour (the
+    // canvas's black); nothing blue.
+    EXPECT_GT(Count(img, Reddish, 16, 0, 80, 64), 300);
+    EXPECT_FALSE(Reddish(At(img, 18, 2)));
+    EXPECT_EQ(Count(img, Bluish), 0) << "only the preview root's meshes are drawn";
+    EXPECT_EQ(Count(img, Reddish, 0, 0, 16, 64), 0) << "the picture stays in its image";
+    EXPECT_FALSE(renderer->Stats().drewCamera) << "a camera with a picture is never the main camera";
+}
+
+}  // namespace
