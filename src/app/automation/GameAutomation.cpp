@@ -249,6 +249,11 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
     return true;
 }
 
+void GameAutomation::Background() {
+    session.Pause(true);
+    session.Pause(false);
+}
+
 nlohmann::json GameAutomation::Snapshot() {
     nlohmann::json snap = game::GameSnapshot(session.GetWorld());
     if (const game::CameraFollow* follow = game::CameraFollow::Instance()) {

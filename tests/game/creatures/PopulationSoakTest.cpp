@@ -3,12 +3,10 @@
 // fights. After every frame the population must stay sound: each creature in exactly one list,
 // health within its range, nobody below the ground or off the island, no dead companion following.
 #include "game/core/GameCoreFixture.h"
+#include "game/creatures/PopulationInvariants.h"
 
 #include "engine/core/Log.h"
 #include "engine/geometry/Heightmap.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/world/World.h"
@@ -38,16 +36,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 constexpr int kSoakSeconds = 30 * 60;
-/// How far below the ground a body's origin may be: contact slop, and a sinking corpse goes 2 down.
-constexpr float kBelowGroundSlack = 0.5f;
-constexpr float kSinkSlack = 2.6f;
-/// A living body whose origin stays this far above the ground for this many frames floats: it
-/// stands on another creature (bodies that spawned overlapping) rather than on the island.
-constexpr float kFloatSlack = 0.6f;
-constexpr int kFloatFrames = 30;
-/// Floating is checked while the spawned population settles, which shows bodies placed on top of
-/// each other. Later on, walking sauropods still climb onto each other now and then.
-constexpr int kFloatCheckFrames = 20 * kFramesPerSecond;
 /// The player engages creatures nearer than this, and wanders between these points otherwise.
 constexpr float kEngageRange = 30.0f;
 const glm::vec3 kWaypoints[] = {{265, 0, 247}, {320, 0, 300}, {300, 0, 190}, {200, 0, 200},
@@ -60,29 +48,6 @@ float YawOf(const glm::vec3& direction) {
 float AngleDiff(float a, float b) {
     float d = std::fmod(a - b + 540.0f, 360.0f) - 180.0f;
     return d;
-}
-
-/// Half the width of a body's collider across the ground (0 without one).
-float FootprintRadius(const engine::GameObject& body) {
-    if (const auto* c = body.GetComponent<engine::CapsuleCollider>()) return c->Radius();
-    if (const auto* s = body.GetComponent<engine::SphereCollider>()) return s->Radius();
-    if (const auto* b = body.GetComponent<engine::BoxCollider>())
-        return 0.5f * std::sqrt(b->Size().x * b->Size().x + b->Size().z * b->Size().z);
-    return 0.0f;
-}
-
-/// The highest ground under a body's footprint: a wide body rests on the bumps under its rim.
-float HighestGroundUnder(const engine::Heightmap& ground, const glm::vec3& p, float radius) {
-    float top = ground.HeightAt(p.x, p.z);
-    constexpr int kRings = 3, kSpokes = 12;
-    for (int r = 1; r <= kRings; ++r) {
-        const float d = radius * static_cast<float>(r) / kRings;
-        for (int k = 0; k < kSpokes; ++k) {
-            const float a = 6.2831853f * static_cast<float>(k) / kSpokes;
-            top = std::max(top, ground.HeightAt(p.x + d * std::cos(a), p.z + d * std::sin(a)));
-        }
-    }
-    return top;
 }
 
 class PopulationSoakTest : public GameCoreFixture {
@@ -145,16 +110,9 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     auto fault = [&](int frame, const std::string& text) {
         if (faults.size() < 20) faults.push_back(fmt::format("t={:.1f}s: {}", frame / 30.0f, text));
     };
-    std::vector<int> seen(population.size());
-    std::unordered_map<const game::EnemyAnimal*, int> indexOf;
-    for (std::size_t i = 0; i < population.size(); ++i)
-        indexOf[population[i]] = static_cast<int>(i);
+    PopulationInvariants invariants(population, *ground);
     int attacks = 0;
-    int deaths = 0;
-    int respawns = 0;
     int recruits = 0;
-    std::vector<bool> wasDead(population.size(), false);
-    std::vector<int> aloftFrames(population.size(), 0);
 
     const int frames = kSoakSeconds * kFramesPerSecond;
     for (int frame = 0; frame < frames; ++frame) {
@@ -189,68 +147,21 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
             break;
         }
 
-        std::fill(seen.begin(), seen.end(), 0);
-        auto index = [&](game::EnemyAnimal* ea) -> int {
-            auto it = indexOf.find(ea);
-            return it == indexOf.end() ? -1 : it->second;
-        };
-        for (game::EnemyAnimal* ea : animals.GetEnemyAnimalList()) {
-            const int i = index(ea);
-            if (i < 0) {
-                fault(frame, "an unknown creature in the active list");
-                continue;
-            }
-            ++seen[static_cast<std::size_t>(i)];
-        }
-        for (game::EnemyAnimal* ea : animals.GetWaitRebornAnimalList()) {
-            const int i = index(ea);
-            if (i < 0) {
-                fault(frame, "an unknown creature in the respawn queue");
-                continue;
-            }
-            ++seen[static_cast<std::size_t>(i)];
-        }
-        for (std::size_t i = 0; i < population.size(); ++i) {
-            game::EnemyAnimal& ea = *population[i];
-            const std::string who = fmt::format("creature {} ({})", i, ea.id);
-            auto* companion = dynamic_cast<game::FriendAnimal*>(&ea);
-            // Companions restored from the save and pooled leave both lists; island creatures never do.
-            if (seen[i] != 1 && (ea.HasSpawnEntry() || seen[i] > 1))
-                fault(frame, fmt::format("{} is in {} lists", who, seen[i]));
-            if (ea.curHp() < 0.0f || ea.curHp() > ea.maxHp)
-                fault(frame, fmt::format("{} health {} outside 0..{}", who, ea.curHp(), ea.maxHp));
-            const glm::vec3 p = ea.GetTransform()->Position();
-            if (!ground->Contains(p.x, p.z))
-                fault(frame, fmt::format("{} off the island at {},{}", who, p.x, p.z));
-            const float slack = ea.isWaitForReborn ? kSinkSlack : kBelowGroundSlack;
-            if (ea.isActive && ground->Contains(p.x, p.z) && p.y < ground->HeightAt(p.x, p.z) - slack)
-                fault(frame, fmt::format("{} below the ground: y {} under {}", who, p.y,
-                                         ground->HeightAt(p.x, p.z)));
-            const float under = ea.isActive && !ea.isDead && ground->Contains(p.x, p.z)
-                                    ? HighestGroundUnder(*ground, p, FootprintRadius(ea.Owner()))
-                                    : p.y;
-            aloftFrames[i] = p.y > under + kFloatSlack ? aloftFrames[i] + 1 : 0;
-            if (aloftFrames[i] == kFloatFrames && frame < kFloatCheckFrames)
-                fault(frame,
-                      fmt::format("{} floats: y {} over the ground at {} for a second", who, p.y, under));
-            if (companion != nullptr && companion->isFriend &&
-                (ea.isDead || ea.curStateType == game::StateType::Death))
-                fault(frame, who + " follows the player while dead");
-            if (ea.isDead && !wasDead[i]) ++deaths;
-            if (!ea.isDead && wasDead[i]) ++respawns;
-            wasDead[i] = ea.isDead;
-        }
+        invariants.Check(animals, [&](const std::string& text) { fault(frame, text); });
+        // Bodies spawned on top of each other show while the population settles.
+        if (frame < 20 * kFramesPerSecond)
+            invariants.CheckNoneFloats([&](const std::string& text) { fault(frame, text); });
         if (player->FriendCount() > recruits) recruits = player->FriendCount();
         if (!faults.empty() && faults.size() >= 20) break;
     }
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     // The run really was a fight: creatures died and came back, and companions joined.
     EXPECT_GT(attacks, 100);
-    EXPECT_GT(deaths, 10);
-    EXPECT_GT(respawns, 5);
+    EXPECT_GT(invariants.Deaths(), 10);
+    EXPECT_GT(invariants.Respawns(), 5);
     EXPECT_GT(recruits, 0);
-    RecordProperty("deaths", deaths);
-    RecordProperty("respawns", respawns);
+    RecordProperty("deaths", invariants.Deaths());
+    RecordProperty("respawns", invariants.Respawns());
 }
 
 }  // namespace
