@@ -120,7 +120,8 @@ void MoveMgr::FixedUpdateFrame(float fixdt) {
         const glm::vec3 at = mTransform->Position();
         const glm::vec3 ahead = at + glm::normalize(glm::vec3(d.x, 0.0f, d.z)) * kWadeLookAhead + d;
         const float depthAhead = WaterDepthAt(ahead.x, ahead.z);
-        if (depthAhead > kChestDepth && depthAhead > WaterDepthAt(at.x, at.z)) d.x = d.z = 0.0f;
+        // Only a wading player is held: one put out in deeper water by the game walks freely.
+        if (depthAhead > kChestDepth && WaterDepthAt(at.x, at.z) <= kChestDepth) d.x = d.z = 0.0f;
     }
     d.y -= gravity * fixdt;  // a constant fall, not an accumulating velocity
     moveDire = d;

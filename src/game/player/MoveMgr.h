@@ -29,7 +29,7 @@ class MoveMgr : public engine::Component {
     /// Constant fall, units per second (not an accumulating velocity).
     static constexpr float kGravity = 20.0f;
     /// Water deeper than this reaches the tyrannosaur's chest: it wades no further (the sea's
-    /// shelf ends there, as at a cliff). Steps back toward shallower water are always allowed.
+    /// shelf ends there, as at a cliff). A player already deeper (put there by the game) is not held.
     static constexpr float kChestDepth = 1.5f;
     /// The depth is read this far ahead of the feet, so the body stops before its front is deeper.
     static constexpr float kWadeLookAhead = 1.0f;

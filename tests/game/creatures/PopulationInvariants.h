@@ -94,8 +94,8 @@ class PopulationInvariants {
             const float under = living ? HighestGroundUnder(p, FootprintRadius(ea.Owner())) : p.y;
             aloft[i] = p.y > under + kFloatSlack ? aloft[i] + 1 : 0;
             if (aloft[i] == kFloatChecks)
-                fault(fmt::format("creature {} ({}) floats: y {} over the ground at {} for a second", i, ea.id,
-                                  p.y, under));
+                fault(fmt::format("creature {} ({}) floats: y {} over the ground at {} for a second", i,
+                                  ea.id, p.y, under));
         }
     }
 
