@@ -126,7 +126,8 @@ void TipsEventTrigger::OnPointerClick() {
 void TipsEventTrigger::UIUpdate(float dt) {
     (void)dt;
     if (!isPointerDown || longPressTriggered) return;
-    if (engine::World::Get().Loop().Time() - timePressStarted > duration) {
+    // A microsecond of slack: frame times summed in floats make exactly 0.2 s read a hair longer.
+    if (engine::World::Get().Loop().Time() - timePressStarted > static_cast<double>(duration) + 1e-6) {
         longPressTriggered = true;
         onLongPress.Invoke();
     }
