@@ -564,7 +564,12 @@ class Checker {
                 if (!component.is_object()) continue;
                 auto fields = component.find("fields");
                 if (fields == component.end() || !fields->is_object()) continue;
-                CheckUIFields(*fields, file, here + " " + component.value("type", std::string()));
+                const std::string type = component.value("type", std::string());
+                if (type == "LocalizedSprite") {
+                    CheckLocalizedSprite(*fields, file, here + " " + type);
+                } else {
+                    CheckUIFields(*fields, file, here + " " + type);
+                }
             }
         }
         if (auto children = node.find("children"); children != node.end() && children->is_array()) {
@@ -573,10 +578,29 @@ class Checker {
         }
     }
 
+    /// A picture per language: the atlas holds "<sprite>_CN" and "<sprite>_EN".
+    void CheckLocalizedSprite(const nlohmann::json& fields, const std::string& file,
+                              const std::string& where) {
+        const std::string atlasName = fields.value("atlas", std::string("UIAtlas"));
+        const std::string name = fields.value("sprite", std::string());
+        const auto atlas = EnumFromName<AtlasType>(atlasName);
+        if (!atlas) {
+            Problem(file, where + ": atlas \"" + atlasName + "\" is not an atlas");
+            return;
+        }
+        const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+        if (!a.IsLoaded() || name.empty()) return;
+        for (const auto& [language, languageName] : EnumNames<LanguageType>::kValues) {
+            const std::string variant = name + "_" + std::string(languageName);
+            if (!a.Contains(variant))
+                Problem(file, where + ": sprite \"" + variant + "\" is not in " + a.Source());
+        }
+    }
+
     /// A sprite is written {"atlas": "UIAtlas", "name": "..."} or "UIAtlas/name"; a caption
     /// key as "key" (a text component's localization key).
     void CheckUIFields(const nlohmann::json& fields, const std::string& file, const std::string& where) {
-        for (const char* spriteKey : {"sprite", "normalSprite", "pressedSprite", "disabledSprite"}) {
+        for (const char* spriteKey : {"sprite", "highlightedSprite", "pressedSprite", "disabledSprite"}) {
             auto it = fields.find(spriteKey);
             if (it == fields.end()) continue;
             std::string atlasName = "UIAtlas", name;

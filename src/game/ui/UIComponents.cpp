@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/CustomButtonArea.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PopUpTip.h"
 #include "game/ui/ShowFPS.h"
 #include "game/ui/TabItem.h"
@@ -26,6 +27,8 @@ void RegisterUIComponents(engine::ComponentRegistry& registry) {
     registry.Register<CustomButtonArea>();
     registry.Register<ShowFPS>();
     registry.Register<UIModelController>();
+    registry.Register<LocalizedText>();
+    registry.Register<LocalizedSprite>();
 }
 
 }  // namespace game

@@ -75,7 +75,7 @@ class PanelFixture : public testing_support::WorldFixture {
         engine::WorldConfig config;
         config.headless = true;
         config.resourceRoot = panels.Path();
-        config.extraResourceRoots = {testing_support::ShippedResources()};
+        config.extraResourceRoots = {testing_support::ShippedResources(), DINO_TEST_GENERATED_DIR};
         config.dataDir = DataDir();
         config.seed = 12345;
         config.host = host;

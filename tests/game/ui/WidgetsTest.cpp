@@ -7,7 +7,10 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/data/LocalizationManager.h"
 #include "game/ui/CustomButtonArea.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/ShowFPS.h"
 #include "game/ui/TabItem.h"
 #include "game/ui/TweenAnimation.h"
@@ -253,6 +256,58 @@ TEST_F(WidgetsTest, TheModelPreviewShowsOnTheSkinPageAndTheEndScreenOnly) {
         preview->Show(c.panel, c.page);
         EXPECT_EQ(preview->curSelectTrans->ActiveSelf(), c.shown) << game::EnumName(c.panel) << " " << c.page;
     }
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(WidgetsTest, ALocalizedCaptionFollowsTheLanguageWhileShownAndCatchesUpWhenShownAgain) {
+    game::LocalizationManager& loc = game::LocalizationManager::Instance();
+    loc.Init();
+    loc.SetLanguage(game::LanguageType::CN);
+    const std::string cn = loc.GetText("开始游戏");
+    loc.SetLanguage(game::LanguageType::EN);
+    const std::string en = loc.GetText("开始游戏");
+    loc.SetLanguage(game::LanguageType::CN);
+    ASSERT_FALSE(cn.empty());
+    ASSERT_FALSE(en.empty());
+    ASSERT_NE(cn, en);
+
+    engine::GameObject* shown = Make("StartCaption");
+    auto* shownText = shown->AddComponent<engine::UiText>();
+    auto* shownCaption = shown->AddComponent<game::LocalizedText>();
+    shownCaption->key = "开始游戏";
+    shownCaption->Refresh();
+    engine::GameObject* hidden = Make("HiddenCaption");
+    auto* hiddenText = hidden->AddComponent<engine::UiText>();
+    hidden->AddComponent<game::LocalizedText>()->key = "开始游戏";
+    hidden->SetActive(true);
+    hidden->SetActive(false);
+    hidden->SetActive(true);
+    EXPECT_EQ(hiddenText->text, cn);
+    hidden->SetActive(false);
+
+    loc.SetLanguage(game::LanguageType::EN);
+    EXPECT_EQ(shownText->text, en) << "a shown caption changes with the language";
+    EXPECT_EQ(hiddenText->text, cn) << "a hidden one keeps its old language";
+    hidden->SetActive(true);
+    EXPECT_EQ(hiddenText->text, en) << "and catches up when shown";
+
+    // A picture per language.
+    engine::GameObject* logo = Make("Logo");
+    auto* image = logo->AddComponent<engine::UiImage>();
+    auto* picture = logo->AddComponent<game::LocalizedSprite>();
+    picture->atlas = game::AtlasType::BigUIAtlas;
+    picture->sprite = "logo";
+    game::AtlasManager::Instance().Init();
+    picture->Refresh();
+    ASSERT_NE(image->sprite, nullptr);
+    EXPECT_EQ(image->sprite->name, "logo_EN");
+    loc.SetLanguage(game::LanguageType::CN);
+    EXPECT_EQ(image->sprite->name, "logo_CN");
 }
 
 }  // namespace
