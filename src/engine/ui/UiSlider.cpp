@@ -1,5 +1,6 @@
 #include "engine/ui/UiSlider.h"
 
+#include "engine/resources/PrefabFields.h"
 #include "engine/ui/SpriteAtlas.h"
 
 #include <algorithm>
@@ -30,6 +31,19 @@ void UiSlider::Build(UiBatch& batch) const {
     } else {
         batch.AddRect(part, fg);
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void UiSlider::ReadPrefabFields(PrefabFields& fields, const UiSpriteResolver& sprites) {
+    value = fields.Float("value", value);
+    if (fields.Has("background")) background = ReadSpriteField(fields, "background", sprites);
+    if (fields.Has("fill")) fill = ReadSpriteField(fields, "fill", sprites);
+    backgroundColor = fields.Color("backgroundColor", backgroundColor);
+    fillColor = fields.Color("fillColor", fillColor);
+    fillInset = fields.Vec2("fillInset", fillInset);
 }
 
 }  // namespace engine

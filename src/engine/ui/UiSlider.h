@@ -6,9 +6,11 @@
 
 #include "engine/core/TypeName.h"
 #include "engine/ui/UiElement.h"
+#include "engine/ui/UiSprites.h"
 
 namespace engine {
 
+class PrefabFields;
 struct Sprite;
 
 class UiSlider : public UiElement {
@@ -18,6 +20,9 @@ class UiSlider : public UiElement {
     void Build(UiBatch& batch) const override;
     /// The rectangle the fill covers at the current value (zero width at 0).
     UiRect FillRect() const;
+
+    /// Keys: value, background and fill ("Atlas/name"), backgroundColor, fillColor, fillInset.
+    void ReadPrefabFields(PrefabFields& fields, const UiSpriteResolver& sprites);
 
     float value = 1.0f;
     const Sprite* background = nullptr;
