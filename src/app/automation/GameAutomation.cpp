@@ -130,8 +130,10 @@ bool GameAutomation::UiPointer(std::string_view op, const std::string& path, glm
         *error = path + " is not pressable: " + why;
         return false;
     }
-    return DeliverPointer(
-        *object, op, delta, seconds, [this](int frames) { RunFrames(frames); }, error);
+    UiPointerDriver driver{
+        [this](std::function<void(engine::Input&)> feed) { pendingInput.push_back(std::move(feed)); },
+        [this](int frames) { RunFrames(frames); }};
+    return DeliverPointer(world, *object, op, delta, seconds, driver, error);
 }
 
 void GameAutomation::DriveJoystick() {

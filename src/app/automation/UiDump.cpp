@@ -2,13 +2,19 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBatch.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiText.h"
 #include "engine/world/World.h"
 #include "game/screens/LoadingPanel.h"
 #include "game/ui/BasePanel.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRoot.h"
 
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -46,10 +52,20 @@ nlohmann::json PanelJson(engine::World& world, game::BasePanel& panel) {
     panel.Owner().GetComponentsInChildren<engine::UiText>(found);
     for (engine::UiText* t : found) {
         if (!t->IsEnabled() || t->text.empty()) continue;
-        texts.push_back({{"path", PathBelow(t->Owner(), panel.Owner())}, {"text", t->text}});
+        nlohmann::json entry = {{"path", PathBelow(t->Owner(), panel.Owner())}, {"text", t->text}};
+        if (const auto* caption = t->Owner().GetComponent<game::LocalizedText>()) entry["key"] = caption->key;
+        texts.push_back(std::move(entry));
     }
     nlohmann::json buttons = nlohmann::json::array();
-    (void)world;
+    std::vector<engine::UiButton*> controls;
+    panel.Owner().GetComponentsInChildren<engine::UiButton>(controls);
+    for (engine::UiButton* b : controls) {
+        std::string why;
+        const bool pressable = IsUiPressable(world, b->Owner(), &why);
+        nlohmann::json entry = {{"path", PathBelow(b->Owner(), panel.Owner())}, {"pressable", pressable}};
+        if (!pressable) entry["why"] = why;
+        buttons.push_back(std::move(entry));
+    }
     return {{"type", std::string(game::EnumName(panel.selfPanelType))},
             {"name", panel.Owner().Name()},
             {"layer", std::string(game::EnumName(panel.selfPanelLayerType))},

@@ -13,6 +13,7 @@
 #include "game/run/GameMgr.h"
 #include "game/run/GameScene.h"
 #include "game/ui/PopUpManager.h"
+#include "game/ui/UIComponents.h"
 #include "game/ui/UIManager.h"
 
 #include <cmath>
@@ -38,6 +39,7 @@ void GameSession::Begin() {
     if (begun) return;
     begun = true;
     RegisterGameComponents(world.Components());
+    UseGameAtlases(world);
     RegisterGameScenes(world.Scenes());
     world.Scenes().LoadScene(kStartSceneName);
 }

@@ -1,11 +1,17 @@
 #include "game/ui/TabItem.h"
 
+#include "engine/ui/UiButton.h"
 #include "game/ui/BasePanel.h"
 
 namespace game {
 
 void TabItem::ReadPrefabFields(engine::PrefabFields& fields) {
     tabIndex = fields.Int("tabIndex", tabIndex);
+}
+
+void TabItem::Start() {
+    if (auto* button = Owner().GetComponent<engine::UiButton>())
+        button->onClick.Subscribe([this] { TabOnClick(); });
 }
 
 void TabItem::SetTabIndex(int index, BasePanel* panel) {

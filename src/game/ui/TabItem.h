@@ -29,6 +29,10 @@ class TabItem : public engine::Component {
 
     /// Prefab keys: "tabIndex".
     void ReadPrefabFields(engine::PrefabFields& fields);
+
+  protected:
+    /// Binds TabOnClick to the button on its object, when it has one.
+    void Start() override;
 };
 
 }  // namespace game

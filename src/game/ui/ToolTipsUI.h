@@ -9,6 +9,7 @@
 #include "engine/resources/PrefabFields.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UiEvents.h"
 #include "game/data/GameEnums.h"
 #include "game/ui/UIWidgetTicks.h"
 
@@ -61,7 +62,12 @@ class ToolTipsUI : public engine::Component {
 /// The number of 16-bit units of a UTF-8 text (a character beyond the basic plane counts two).
 std::size_t Utf16Length(std::string_view utf8);
 
-class TipsEventTrigger : public engine::Component, public UIWidgetTick {
+class TipsEventTrigger : public engine::Component,
+                         public UIWidgetTick,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerUpHandler,
+                         public engine::IPointerExitHandler,
+                         public engine::IPointerClickHandler {
   public:
     DINO_TYPE_NAME(TipsEventTrigger)
 
@@ -79,6 +85,11 @@ class TipsEventTrigger : public engine::Component, public UIWidgetTick {
     void OnPointerUp();
     void OnPointerExit();
     void OnPointerClick();
+    // The event system's notifications.
+    void OnPointerDown(engine::PointerEventData&) override { OnPointerDown(); }
+    void OnPointerUp(engine::PointerEventData&) override { OnPointerUp(); }
+    void OnPointerExit(engine::PointerEventData&) override { OnPointerExit(); }
+    void OnPointerClick(engine::PointerEventData&) override { OnPointerClick(); }
     /// The long-press test, each frame.
     void UIUpdate(float dt) override;
 

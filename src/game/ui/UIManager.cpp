@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/RoutineRunner.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/ResourcesManager.h"
@@ -102,6 +103,10 @@ void UIManager::LoadAndInitPanel(PanelType panelType, PanelLayerType layerType, 
     }
     if (layer != nullptr) object.SetParent(layer, false);
     engine::Transform& t = object.GetTransform();
+    if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+        rect->SetOffsetMin(glm::vec2(0.0f));
+        rect->SetOffsetMax(glm::vec2(0.0f));
+    }
     t.SetLocalPosition(glm::vec3(0.0f));
     t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     t.SetLocalScale(glm::vec3(1.0f));

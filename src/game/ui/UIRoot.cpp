@@ -2,8 +2,9 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UiInputBlocker.h"
 #include "game/data/GameEnums.h"
 #include "game/ui/UIManager.h"
 
@@ -14,27 +15,28 @@ UIManager* BuildUIRoot(engine::Scene& scene, engine::GameObject* loadingScreen) 
     root->SetLayer(5);
     auto* canvas = root->AddComponent<engine::UiCanvas>();
     canvas->space = engine::UiSpace::Screen;
-    canvas->referenceHeight = 1080.0f;
+    canvas->referenceResolution = {1920.0f, 1080.0f};
+    canvas->matchWidthOrHeight = 1.0f;  // heights hold; a wider phone shows more at the sides
     canvas->sortOrder = 10;
+    auto stretched = [&](const std::string& name) {
+        engine::GameObject* o = scene.CreateGameObject(name, root);
+        o->SetLayer(5);
+        o->AddComponent<engine::RectTransform>()->Stretch();
+        return o;
+    };
 
     engine::GameObject* managerObject = scene.CreateGameObject("UIManager");
     UIManager* manager = managerObject->AddComponent<UIManager>();
     // Drawn in this order: a later layer covers an earlier one.
     for (PanelLayerType layer : {PanelLayerType::Dialog1, PanelLayerType::Dialog2, PanelLayerType::PopPanel,
                                  PanelLayerType::Guide, PanelLayerType::None}) {
-        engine::GameObject* container = scene.CreateGameObject(std::string(EnumName(layer)), root);
-        container->SetLayer(5);
-        manager->layerList.emplace_back(container);
+        manager->layerList.emplace_back(stretched(std::string(EnumName(layer))));
     }
-    engine::GameObject* tips = scene.CreateGameObject(kPopUpTipsName, root);
-    tips->SetLayer(5);
+    stretched(kPopUpTipsName);
 
-    engine::GameObject* wait = scene.CreateGameObject(kWaitPanelName, root);
-    wait->SetLayer(5);
-    auto* shade = wait->AddComponent<engine::UiImage>();
-    shade->anchor = {0.5f, 0.5f};
-    shade->size = {4096.0f, 1080.0f};  // wider than any screen at the reference height
-    shade->color = {0.0f, 0.0f, 0.0f, 0.55f};
+    // The wait overlay takes every touch while a purchase is pending.
+    engine::GameObject* wait = stretched(kWaitPanelName);
+    wait->AddComponent<engine::UiInputBlocker>()->color = {0.0f, 0.0f, 0.0f, 0.55f};
     wait->SetActive(false);
     manager->waitPanel.Reset(wait);
 

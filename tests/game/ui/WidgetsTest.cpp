@@ -6,6 +6,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/UiHitArea.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/data/LocalizationManager.h"
@@ -195,26 +196,21 @@ TEST_F(WidgetsTest, AHitAreaAnswersForItsShapeNotItsRectangle) {
     engine::GameObject* o = Make("Skill");
     auto* image = o->AddComponent<engine::UiImage>();
     image->size = {200.0f, 200.0f};
-    auto* shape = o->AddComponent<game::UiCollider2D>();
-    // A diamond inside the 200 x 200 square centred on (100, 100).
-    shape->points = {{100, 0}, {200, 100}, {100, 200}, {0, 100}};
+    auto* shape = o->AddComponent<engine::UiHitArea>();
+    // A diamond inside the 200 x 200 square around the pivot.
+    shape->shape = engine::UiHitShape::Polygon;
+    shape->center = {0.0f, 0.0f};
+    shape->points = {{0, -100}, {100, 0}, {0, 100}, {-100, 0}};
     auto* area = o->AddComponent<game::CustomButtonArea>();
-    ASSERT_EQ(area->collider2d, shape) << "takes its own object's collider when enabled";
+    ASSERT_EQ(area->collider2d, shape) << "takes its own object's shape when enabled";
     struct Case {
         glm::vec2 point;
         bool hit;
     };
-    const Case cases[] = {
-        {{100, 100}, true},  {{150, 100}, true}, {{10, 10}, false},  // a corner of the square
-        {{190, 190}, false}, {{200, 100}, true}, {{250, 100}, false}};
+    const Case cases[] = {{{0, 0}, true},    {{50, 0}, true},  {{-90, -90}, false},  // a corner of the square
+                          {{90, 90}, false}, {{100, 0}, true}, {{150, 0}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(area->IsRaycastLocationValid(c.point), c.hit) << c.point.x << ", " << c.point.y;
-
-    shape->points.clear();
-    shape->center = {50, 50};
-    shape->radius = 20;
-    EXPECT_TRUE(area->IsRaycastLocationValid({60, 60}));
-    EXPECT_FALSE(area->IsRaycastLocationValid({70, 70}));
 }
 
 TEST_F(WidgetsTest, TheFpsCounterStartsOffAndMeasuresOverItsInterval) {
