@@ -156,6 +156,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         // Only the stage and the script steer: keys and focus changes would make runs differ.
         session.SetInputSource([&](engine::Input& input) {
             input.SetScreenSize(window->Width(), window->Height());
+            stage.FeedInput(input);
             stage.DriveJoystick();
         });
     } else {

@@ -49,10 +49,11 @@ class GameAutomation : public AutomationTarget {
     /// A windowed run lends its renderer; without a writer screenshots are refused.
     void SetPictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 
-  private:
-    /// Feeds the frame's queued key and touch events; once per input phase.
+    /// Feeds the frame's queued key and touch events (the script's presses); once per input
+    /// phase, before DriveJoystick.
     void FeedInput(engine::Input& input);
 
+  private:
     PictureWriter pictureWriter;
     /// Events for the coming input phases, one batch per frame.
     std::deque<std::function<void(engine::Input&)>> pendingInput;
