@@ -25,7 +25,7 @@ TEST(PanelScript, TheExampleScriptRuns) {
     ASSERT_TRUE(std::filesystem::exists(example)) << example;
     const RunResult run = RunScript(testing_support::ReadText(example), dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("\"current\":\"MainUIPanel\""), std::string::npos)
+    EXPECT_NE(run.output.find("\"current\":\"GameUIPanel\""), std::string::npos)
         << "dump ui prints the interface";
 }
 

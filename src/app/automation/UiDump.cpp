@@ -142,26 +142,37 @@ bool IsUiPressable(engine::World& world, const engine::GameObject& object, std::
             return false;
         }
     }
-    const game::BasePanel* own = PanelOf(object);
-    if (game::UIManager::HasInstance()) {
-        engine::GameObject* wait = game::UIManager::Instance().waitPanel.Get();
-        if (wait != nullptr && wait->ActiveInHierarchy()) {
-            *why = "covered by the wait overlay";
+    engine::EventSystem& events = world.Events();
+    events.UpdateLayout();
+    const std::optional<engine::UiRect> rect = events.ScreenRect(object);
+    if (!rect) {
+        *why = "it is not on a shown screen canvas";
+        return false;
+    }
+    const engine::UiRaycastHit hit = events.Raycast((rect->min + rect->max) * 0.5f);
+    if (hit.object != nullptr) {
+        bool below = false;
+        for (const engine::GameObject* o = hit.object; o != nullptr && !below; o = o->Parent())
+            below = o == &object;
+        if (!below) {
+            // Name what covers it by its panel (and the object inside it), or the overlay it is.
+            const game::BasePanel* cover = PanelOf(*hit.object);
+            if (hit.object->Name() == game::kWaitPanelName) {
+                *why = "covered by the wait overlay";
+            } else if (cover != nullptr && cover != PanelOf(object)) {
+                *why = "covered by " + cover->Owner().Name();
+                if (hit.object != &cover->Owner())
+                    *why += " (" + PathBelow(*hit.object, cover->Owner()) + ")";
+            } else {
+                *why = "covered by " + hit.object->Name();
+            }
             return false;
         }
     }
-    // A full-screen panel drawn after the object's own covers it.
-    bool after = own == nullptr;
-    for (game::BasePanel* panel : PanelsInDrawOrder(world)) {
-        if (panel == own) {
-            after = true;
-            continue;
-        }
-        if (after && panel->Owner().ActiveInHierarchy() &&
-            panel->selfPanelType != game::PanelType::InfoPanel) {
-            *why = "covered by " + panel->Owner().Name();
-            return false;
-        }
+    std::string reason;
+    if (!events.IsPressable(object, &reason)) {
+        *why = reason.starts_with("it is ") ? reason.substr(6) : reason;
+        return false;
     }
     return true;
 }

@@ -50,7 +50,8 @@ TEST_F(PopUpRenderTest, AGainTipRisesAsItPlays) {
     for (int i = 0; i < 90 && !game::UIManager::Instance().IsLoaded(); ++i)
         session->RunFrames(1);
     ASSERT_TRUE(game::UIManager::Instance().IsLoaded());
-    session->RunFrames(40);  // the loading screen's fill
+    session->RunFrames(40);                   // the loading screen's fill
+    game::UIManager::Instance().HidePanel();  // the start screen's greens would mix with the tip's
     game::PopUpManager& popUps = game::PopUpManager::Instance();
     popUps.mainCamera.Reset(nullptr);  // the tip starts at the screen's centre
     popUps.ShowPopUpTip(game::PopUpType::Exp, "40", glm::vec3(0.0f));
