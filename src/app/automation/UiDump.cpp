@@ -89,10 +89,10 @@ nlohmann::json DumpUi(engine::World& world) {
     ui["loading"] = {
         {"index", manager.loadingPanelIndex},
         {"count", manager.loadingPanelCount},
-        {"screen", game::LoadingPanel::Instance != nullptr &&
-                       game::LoadingPanel::Instance->Owner().ActiveInHierarchy()},
+        {"screen", game::LoadingPanel::Instance() != nullptr &&
+                       game::LoadingPanel::Instance()->Owner().ActiveInHierarchy()},
         {"progress",
-         game::LoadingPanel::Instance != nullptr ? game::LoadingPanel::Instance->ProgressValue() : 0.0f}};
+         game::LoadingPanel::Instance() != nullptr ? game::LoadingPanel::Instance()->ProgressValue() : 0.0f}};
     ui["stack"] = std::move(stack);
     ui["current"] = std::string(game::EnumName(manager.curUIPanelType));
     ui["infoBar"] = manager.infoPanel != nullptr && manager.infoPanel->Owner().ActiveSelf();

@@ -36,10 +36,8 @@ namespace {
 constexpr std::string_view kShowGameEndCall = "ShowGameEnd";
 }
 
-GameMgr* GameMgr::Instance = nullptr;
-
 GameMgr::~GameMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GameMgr>::Release(this);
 }
 
 void GameMgr::Awake() {
@@ -53,7 +51,7 @@ void GameMgr::Awake() {
         world.Scenes().DontDestroyOnLoad(bridge);
     }
     build.DailyGiftTimes = GameExtension::GetDailyGiftTimes();
-    Instance = this;
+    SceneInstance<GameMgr>::Set(this);
 }
 
 void GameMgr::OnDestroy() {
@@ -61,16 +59,16 @@ void GameMgr::OnDestroy() {
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
     gameEndSource.Reset(nullptr);
     gameEndHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GameMgr>::Release(this);
 }
 
 void GameMgr::Start() {
     if (BuildSetting::Instance().isFree) UnlockFreeBuild();
     InitManagers();
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
-    gameEndSource.Reset(CharacterMgr::Instance);
-    if (CharacterMgr::Instance != nullptr) {
-        gameEndHandle = CharacterMgr::Instance->GameEndRequest.Subscribe([this] { GameEnd(); });
+    gameEndSource.Reset(CharacterMgr::Instance());
+    if (CharacterMgr::Instance() != nullptr) {
+        gameEndHandle = CharacterMgr::Instance()->GameEndRequest.Subscribe([this] { GameEnd(); });
     }
 }
 
@@ -108,7 +106,7 @@ void GameMgr::InitManagers() {
     animals.Init();
     animalMgr.Reset(&animals);
     Step(AnimalMgr::kTypeName);
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->Init();
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->Init();
     Step("CameraFollow");
     UIManager& ui = UIManager::Instance();
     ui.exitGameEvent.Clear();
@@ -119,9 +117,9 @@ void GameMgr::InitManagers() {
     Step(HpSliderManager::kTypeName);
     PopUpManager::Instance().Init();
     Step(PopUpManager::kTypeName);
-    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->Init();
+    if (GamePSPool::Instance() != nullptr) GamePSPool::Instance()->Init();
     Step(GamePSPool::kTypeName);
-    if (LoadingPanel::Instance != nullptr) LoadingPanel::Instance->StartLoadUISceneProgress();
+    if (LoadingPanel::Instance() != nullptr) LoadingPanel::Instance()->StartLoadUISceneProgress();
     Step(LoadingPanel::kTypeName);
     EnvironmentMgr& environment = EnvironmentMgr::Instance();
     environment.Init();
@@ -165,18 +163,18 @@ void GameMgr::ShowGameEnd() {
 void GameMgr::Restart() {
     gameState = State::Live;
     GameData::Instance().ResetData();
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->ReStart();
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->ReStart();
     AdManager::Instance().hasUseReborn = false;
 }
 
 void GameMgr::Reborn() {
     gameState = State::Live;
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->Reborn();
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->Reborn();
 }
 
 void GameMgr::GamePause() {
     gameState = State::Pause;
-    if (MoveMgr::Instance != nullptr) MoveMgr::Instance->OnMoveEnd();
+    if (MoveMgr::Instance() != nullptr) MoveMgr::Instance()->OnMoveEnd();
     AnimalMgr::Instance().GamePause();
 }
 
@@ -193,18 +191,18 @@ void GameMgr::UpdateFrame(float dt) {
 
 void GameMgr::FixedUpdateFrame(float fixdt) {
     if (gameState != State::Live) return;
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->FixedUpdateFrame(fixdt);
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->FixedUpdateFrame(fixdt);
     if (AnimalMgr* animals = animalMgr.Get()) animals->FixedUpdateFrame(fixdt);
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->FixedUpdateFrame(fixdt);
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->FixedUpdateFrame(fixdt);
 }
 
 void GameMgr::LateUpdateFrame(float dt) {
     if (gameState == State::Pause) return;
-    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->LateUpdateFrame(dt);
+    if (GamePSPool::Instance() != nullptr) GamePSPool::Instance()->LateUpdateFrame(dt);
     if (gameState != State::Live) return;
     if (AnimalMgr* animals = animalMgr.Get()) animals->LateUpdateFrame(dt);
-    if (CameraController::Instance != nullptr) CameraController::Instance->LateUpdateFrame(dt);
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->LateUpdateFrame(dt);
+    if (CameraController::Instance() != nullptr) CameraController::Instance()->LateUpdateFrame(dt);
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->LateUpdateFrame(dt);
     if (EnvironmentMgr* environment = environmentMgr.Get()) environment->LateUpdateFrame(dt);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
+#include "game/data/SingletonBase.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ class LoadingPanel : public engine::Component {
   public:
     DINO_TYPE_NAME(LoadingPanel)
 
-    static LoadingPanel* Instance;
+    static LoadingPanel* Instance() { return SceneInstance<LoadingPanel>::Get(); }
 
     LoadingPanel() = default;
     ~LoadingPanel() override;

@@ -79,7 +79,7 @@ void PopUpManager::StopListening() {
 
 void PopUpManager::ListenToPlayer() {
     StopListening();
-    SelfAnimal* self = CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    SelfAnimal* self = CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
     if (self == nullptr) return;
     player.Reset(self);
     tipHandle = self->PopUpTip.Subscribe([this](SelfPopUp kind, const std::string& text, glm::vec3 at) {
@@ -184,8 +184,8 @@ void PopUpManager::RecylePopUpTip(engine::GameObject& item) {
 }
 
 void PopUpManager::ShowBeAttackPS() {
-    if (GamePSPool::Instance == nullptr) return;
-    GamePSPool::Instance->PlayPS(GamePSParam(kStrikeEffect, 2.0f, psCanvas.Get(), 0.0f, glm::vec3(0.0f),
+    if (GamePSPool::Instance() == nullptr) return;
+    GamePSPool::Instance()->PlayPS(GamePSParam(kStrikeEffect, 2.0f, psCanvas.Get(), 0.0f, glm::vec3(0.0f),
                                              screenScale, glm::vec3(0.0f)));
 }
 

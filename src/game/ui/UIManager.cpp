@@ -218,8 +218,8 @@ void UIManager::OnApplicationQuit() {
 
 void UIManager::SaveState() {
     PlayerData& save = PlayerData::Instance();
-    if (CharacterMgr::Instance != nullptr) {
-        save.SetLastQuitPos(CharacterMgr::Instance->Owner().GetTransform().Position());
+    if (CharacterMgr::Instance() != nullptr) {
+        save.SetLastQuitPos(CharacterMgr::Instance()->Owner().GetTransform().Position());
     }
     EnvironmentMgr::Instance().SaveData();
     save.SaveData();

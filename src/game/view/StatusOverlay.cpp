@@ -132,7 +132,8 @@ void StatusOverlay::Refresh() {
     }
     fps->text = fmt::format("{:.2f} fps", measuredFps);
 
-    SelfAnimal* self = CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    SelfAnimal* self =
+        CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
     if (self == nullptr) return;
     const std::array<std::pair<float, float>, 4> gauges = {{{self->curHp(), self->maxHp},
                                                             {self->curHunger(), self->maxHunger},

@@ -76,7 +76,7 @@ TEST_F(GameSessionTest, TheStartSceneLoadsTheGameSceneWithItsObjects) {
 
 TEST_F(GameSessionTest, ThePlayerStandsOnTheIsland) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunSeconds(3.0f);
     engine::GameObject* player = world->Scenes().Find("Player");
     const glm::vec3 p = player->GetTransform().Position();
@@ -118,7 +118,7 @@ TEST_F(GameSessionTest, HostMessagesReachTheObjectOfThatNameBeforeTheFrameRuns) 
 
 TEST_F(GameSessionTest, QuittingSavesThePositionTheDayAndTheSettings) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunFrames(5);
     engine::GameObject* player = world->Scenes().Find("Player");
     player->GetTransform().SetPosition({123.44f, 7.0f, 210.06f});
