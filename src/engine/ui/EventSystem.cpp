@@ -79,6 +79,15 @@ void EventSystem::UpdateLayout() {
     UiCanvas::ScreenCanvases(scenes, w, h, canvases);
 }
 
+void EventSystem::Tick(float dt) {
+    // Lay out again: objects may have gone since the input phase.
+    UpdateLayout();
+    for (UiCanvas* canvas : canvases) {
+        for (const UiCanvas::ElementEntry& e : canvas->Elements())
+            e.element->OnTick(dt);
+    }
+}
+
 UiRaycastHit EventSystem::Raycast(glm::vec2 screenPoint) const {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         UiCanvas* canvas = *c;
@@ -201,12 +210,16 @@ void EventSystem::ProcessInput(Input& input) {
     }
 
     if (keyNavigation) {
-        if (input.GetKeyDown(Key::Left)) Navigate(MoveDirection::Left);
-        if (input.GetKeyDown(Key::Right)) Navigate(MoveDirection::Right);
-        if (input.GetKeyDown(Key::Up)) Navigate(MoveDirection::Up);
-        if (input.GetKeyDown(Key::Down)) Navigate(MoveDirection::Down);
-        if (input.GetKeyDown(Key::Enter)) Submit();
-        if (input.GetKeyDown(Key::Escape)) Cancel();
+        using B = ControllerButton;
+        const auto down = [&](Key key, B button) {
+            return input.GetKeyDown(key) || input.GetButtonDown(button);
+        };
+        if (down(Key::Left, B::DPadLeft)) Navigate(MoveDirection::Left);
+        if (down(Key::Right, B::DPadRight)) Navigate(MoveDirection::Right);
+        if (down(Key::Up, B::DPadUp)) Navigate(MoveDirection::Up);
+        if (down(Key::Down, B::DPadDown)) Navigate(MoveDirection::Down);
+        if (down(Key::Enter, B::A)) Submit();
+        if (down(Key::Escape, B::B)) Cancel();
     }
 }
 
@@ -232,7 +245,7 @@ void EventSystem::Began(Input& input, const Touch& touch) {
     pointers.push_back(state);
     if (pressed != nullptr) {
         if (UiSelectable* s = HandlerFor<UiSelectable>(pressed); s != nullptr && s->navigable)
-            SetSelected(pressed);
+            SetSelected(pressed, false);
     }
     if (down != nullptr) {
         PointerEventData& data = pointers.back().data;
@@ -309,15 +322,14 @@ void EventSystem::Ended(PointerState& state, const Touch& touch, bool cancelled)
 
 // --- Focus -------------------------------------------------------------------------------------
 
-void EventSystem::SetSelected(GameObject* object) {
+void EventSystem::SetSelected(GameObject* object, bool visible) {
     GameObject* old = selected.Get();
-    if (old == object) return;
-    if (old != nullptr) {
+    if (old != nullptr && old != object) {
         if (auto* s = HandlerFor<UiSelectable>(old)) s->SetFocused(false);
     }
     selected.Reset(object);
     if (object != nullptr) {
-        if (auto* s = HandlerFor<UiSelectable>(object)) s->SetFocused(true);
+        if (auto* s = HandlerFor<UiSelectable>(object)) s->SetFocused(visible);
     }
 }
 
@@ -398,7 +410,7 @@ void EventSystem::Navigate(MoveDirection direction) {
 void EventSystem::Submit() {
     GameObject* current = selected.Get();
     if (current == nullptr || NavigableAt(*current) == nullptr) return;
-    Execute<ISubmitHandler>(current, [](auto& h) { h.OnSubmit(); });
+    Execute<ISubmitHandler>(current, [this](auto& h) { h.OnSubmit(*this); });
 }
 
 void EventSystem::Cancel() {

@@ -48,6 +48,9 @@ class EventSystem : public InputControl {
     /// Lays the screen canvases out for the input's screen size (done at each dispatch; call it
     /// before asking about the interface outside the input phase).
     void UpdateLayout();
+    /// Advances what moves by itself (a scroll view's glide) by dt seconds; the owner calls it
+    /// once per frame.
+    void Tick(float dt);
     /// The topmost raycast target at a screen point (pixels, bottom-left origin), from the last
     /// layout; nothing when the point is over no target.
     UiRaycastHit Raycast(glm::vec2 screenPoint) const;
@@ -62,8 +65,10 @@ class EventSystem : public InputControl {
 
     // --- Focus -----------------------------------------------------------------------------
     GameObject* Selected() const { return selected.Get(); }
-    /// Focuses an object's control (null clears the focus).
-    void SetSelected(GameObject* object);
+    /// Focuses an object's control (null clears the focus). A focus the player can see (moved by
+    /// keys or a controller) shows the control's highlighted look; a press moves the focus
+    /// without it, so a tapped button does not stay lit on a touch screen.
+    void SetSelected(GameObject* object, bool visible = true);
     /// Moves the focus (or hands the arrow to the focused control first).
     void Navigate(MoveDirection direction);
     /// Presses the focused control.
@@ -73,7 +78,8 @@ class EventSystem : public InputControl {
     /// The controls the focus may move to now: shown, interactable, navigable and not covered.
     void NavigableControls(std::vector<UiSelectable*>& out) const;
 
-    /// Focus moves with the arrow keys, Enter submits and Escape cancels (read from Input).
+    /// Focus moves with the arrow keys or the D-pad, Enter or A submits and Escape or B cancels
+    /// (read from Input).
     bool keyNavigation = true;
     /// Focused by the first arrow when nothing is.
     WeakRef<GameObject> firstSelected;

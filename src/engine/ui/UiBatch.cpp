@@ -20,13 +20,20 @@ void UiBatch::Clear() {
     ranges.clear();
 }
 
-void UiBatch::BeginRange(UiFill fill, const SpriteAtlas* atlas) {
-    // Solids and glyphs draw with whatever atlas is bound; a sprite of another atlas starts a range.
-    if (ranges.empty() || (fill == UiFill::Sprite && ranges.back().atlas != atlas && ranges.back().atlas)) {
-        ranges.push_back(
-            {fill == UiFill::Sprite ? atlas : nullptr, static_cast<std::uint32_t>(indices.size()), 0});
-    } else if (fill == UiFill::Sprite && ranges.back().atlas == nullptr) {
+void UiBatch::BeginRange(UiFill fill, const SpriteAtlas* atlas, const RenderTexture* target) {
+    // Solids and glyphs draw with whatever texture is bound; a sprite of another atlas (or a
+    // camera's picture) starts a range.
+    if (fill != UiFill::Sprite) {
+        if (ranges.empty())
+            ranges.push_back({nullptr, nullptr, static_cast<std::uint32_t>(indices.size()), 0});
+        return;
+    }
+    const bool bound = !ranges.empty() && (ranges.back().atlas != nullptr || ranges.back().target != nullptr);
+    if (ranges.empty() || (bound && (ranges.back().atlas != atlas || ranges.back().target != target))) {
+        ranges.push_back({atlas, target, static_cast<std::uint32_t>(indices.size()), 0});
+    } else if (!bound) {
         ranges.back().atlas = atlas;
+        ranges.back().target = target;
     }
 }
 
@@ -89,9 +96,9 @@ void UiBatch::AddOutputPolygon(const glm::vec3* corners, const glm::vec2* uvs, i
 }
 
 void UiBatch::AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
-                      const SpriteAtlas* atlas) {
+                      const SpriteAtlas* atlas, const RenderTexture* target) {
     if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y || color.a * alpha <= 0.0f) return;
-    BeginRange(fill, atlas);
+    BeginRange(fill, atlas, target);
     const Color32 c = ToColor32(glm::vec4(glm::vec3(color), color.a * alpha));
     const float f = static_cast<float>(fill);
     const auto at = [&](float x, float y) { return glm::vec3(transform * glm::vec4(x, y, 0.0f, 1.0f)); };
@@ -122,6 +129,11 @@ void UiBatch::AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int cou
         out[i] = glm::vec3(transform * glm::vec4(corners[i], 0.0f, 1.0f));
     AddOutputPolygon(out, uvs, count, ToColor32(glm::vec4(glm::vec3(color), color.a * alpha)),
                      static_cast<float>(fill));
+}
+
+void UiBatch::AddRenderTexture(const RenderTexture& texture, const UiRect& rect, const glm::vec4& color) {
+    // A render target's first row is its bottom one.
+    AddQuad(rect, {0.0f, 1.0f, 1.0f, 0.0f}, color, UiFill::Sprite, nullptr, &texture);
 }
 
 void UiBatch::AddRect(const UiRect& rect, const glm::vec4& color) {

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+struct RenderTexture;
 struct Sprite;
 struct TextLayout;
 class SpriteAtlas;
@@ -49,6 +50,8 @@ class UiBatch {
     /// A run of indices drawn with one sprite atlas bound (nullptr: none needed).
     struct Range {
         const SpriteAtlas* atlas = nullptr;
+        /// A camera's picture instead of an atlas (UiRawImage).
+        const RenderTexture* target = nullptr;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -80,6 +83,8 @@ class UiBatch {
     void AddSprite(const Sprite& sprite, const UiRect& rect, const glm::vec4& color, bool sliced = true);
     /// The glyphs of a layout, its box's bottom-left corner at origin; alpha fades them all.
     void AddText(const TextLayout& layout, glm::vec2 origin, float alpha = 1.0f);
+    /// A camera's picture over rect (its bottom row at the rect's bottom edge).
+    void AddRenderTexture(const RenderTexture& texture, const UiRect& rect, const glm::vec4& color);
     /// A convex polygon (at most 8 corners, in order) with a texture coordinate per corner; a
     /// sprite's atlas when atlas is set, else solid.
     void AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int count, const glm::vec4& color,
@@ -91,12 +96,12 @@ class UiBatch {
     bool Empty() const { return indices.empty(); }
 
   private:
-    void BeginRange(UiFill fill, const SpriteAtlas* atlas);
+    void BeginRange(UiFill fill, const SpriteAtlas* atlas, const RenderTexture* target = nullptr);
     /// Corners already in the output frame; cut by the clip when one is set.
     void AddOutputPolygon(const glm::vec3* corners, const glm::vec2* uvs, int count, Color32 color,
                           float fill);
     void AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
-                 const SpriteAtlas* atlas);
+                 const SpriteAtlas* atlas, const RenderTexture* target = nullptr);
 
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -13,7 +13,7 @@ class UiButton : public UiSelectable, public IPointerClickHandler, public ISubmi
     DINO_TYPE_NAME(UiButton)
 
     void OnPointerClick(PointerEventData& event) override;
-    void OnSubmit() override;
+    void OnSubmit(EventSystem& system) override;
     /// What a click does, for scripts: raises onClick when interactable; false when not.
     bool Press();
 

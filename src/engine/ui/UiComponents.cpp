@@ -5,12 +5,15 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiCanvasGroup.h"
+#include "engine/ui/UiDropdown.h"
 #include "engine/ui/UiHitArea.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputBlocker.h"
 #include "engine/ui/UiRectMask.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 
 #include <string>
 
@@ -37,6 +40,18 @@ void RegisterUiComponents(ComponentRegistry& registry, const UiSpriteResolver& s
                                 [&sprites](UiSlider& c, PrefabFields& f) { c.ReadPrefabFields(f, sprites); });
     registry.Register<UiButton>(
         "Button", [&sprites](UiButton& c, PrefabFields& f) { c.ReadSelectableFields(f, sprites); });
+    registry.Register<UiToggle>("Toggle",
+                                [&sprites](UiToggle& c, PrefabFields& f) { c.ReadPrefabFields(f, sprites); });
+    registry.Register<UiToggleGroup>("ToggleGroup", [](UiToggleGroup& c, PrefabFields& f) {
+        c.allowSwitchOff = f.Bool("allowSwitchOff", c.allowSwitchOff);
+    });
+    registry.Register<UiDropdown>(
+        "Dropdown", [&sprites](UiDropdown& c, PrefabFields& f) { c.ReadPrefabFields(f, sprites); });
+    registry.Register<UiScrollView>("ScrollView", [](UiScrollView& c, PrefabFields& f) {
+        c.ReadPrefabFields(f);
+        if (f.Bool("mask", true) && c.Owner().GetComponent<UiRectMask>() == nullptr)
+            c.Owner().AddComponent<UiRectMask>();
+    });
     registry.Register<UiInputBlocker>("InputBlocker", [](UiInputBlocker& c, PrefabFields& f) {
         c.color = f.Color("color", c.color);
         c.raycastTarget = f.Bool("raycastTarget", c.raycastTarget);

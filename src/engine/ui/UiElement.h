@@ -31,6 +31,9 @@ class UiElement : public RenderComponent {
     /// Called by the canvas's layout pass each frame before anything is drawn or hit, after the
     /// rectangle is known: controls bring their looks up to date here.
     virtual void OnLayout() {}
+    /// Called by EventSystem::Tick once per frame for the elements of the last layout
+    /// (a scroll view's glide).
+    virtual void OnTick(float) {}
     /// Adds its quads to the batch, whose transform already maps its object's frame.
     virtual void Build(UiBatch& batch) const = 0;
 

@@ -79,7 +79,7 @@ class ISubmitHandler {
   public:
     virtual ~ISubmitHandler() = default;
     /// Enter / the controller's A while focused.
-    virtual void OnSubmit() = 0;
+    virtual void OnSubmit(EventSystem& system) = 0;
 };
 
 class IMoveHandler {

@@ -89,7 +89,7 @@ void UiButton::OnPointerClick(PointerEventData&) {
     Press();
 }
 
-void UiButton::OnSubmit() {
+void UiButton::OnSubmit(EventSystem&) {
     Press();
 }
 

@@ -42,6 +42,7 @@ class UiSelectable : public UiElement,
     void OnPointerExit(PointerEventData& event) override;
 
     /// The event system's focus (highlighted look).
+    /// Set by the event system: focused with a visible focus (highlighted look).
     void SetFocused(bool value) { focused = value; }
     bool IsFocused() const { return focused; }
     /// Pointers holding it down now, over it.
@@ -56,7 +57,8 @@ class UiSelectable : public UiElement,
     UiTransition transition = UiTransition::ColorTint;
     UiImage* targetGraphic = nullptr;
     glm::vec4 normalColor{1.0f};
-    glm::vec4 highlightedColor{0.92f, 0.92f, 0.92f, 1.0f};
+    /// Warm: a tint can only darken, so the focus shows by its hue.
+    glm::vec4 highlightedColor{1.0f, 0.9f, 0.55f, 1.0f};
     glm::vec4 pressedColor{0.70f, 0.70f, 0.70f, 1.0f};
     glm::vec4 disabledColor{0.62f, 0.62f, 0.62f, 0.55f};
     const Sprite* highlightedSprite = nullptr;

@@ -1,6 +1,7 @@
 // The event system: pointer events reach the topmost raycast target (and bubble to its
 // handlers), blockers stop them, several touches press several controls, presses that leave,
 // drags that take the touch away, and the keyboard focus moving between controls.
+#include "UiEventFixture.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -51,66 +52,13 @@ class Dragger : public engine::Component, public engine::IDragHandler {
     void OnEndDrag(engine::PointerEventData&) override { log->push_back(Owner().Name() + ":end-drag"); }
 };
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public ui_testing::UiEventFixture {
   protected:
-    EventSystemTest() : input(1920, 1080), events(input, scenes) {
-        scene = &scenes.CreateEmptyScene("Ui");
-        canvasObject = scene->CreateGameObject("Canvas");
-        canvas = canvasObject->AddComponent<engine::UiCanvas>();
-        canvas->referenceResolution = {1920, 1080};
-    }
-
-    /// A rectangle of the canvas (bottom-left corner and size in canvas units) with an image.
-    GameObject* Box(const char* name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
-        GameObject* o = scene->CreateGameObject(name, parent != nullptr ? parent : canvasObject);
-        auto* rt = o->AddComponent<engine::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        if (parent != nullptr) {
-            // Children are placed from their parent's lower-left corner.
-            rt->anchorMin = rt->anchorMax = {0, 0};
-        }
-        o->AddComponent<engine::UiImage>();
-        return o;
-    }
     Recorder* Record(GameObject* o) {
         auto* r = o->AddComponent<Recorder>();
         r->log = &log;
         return r;
     }
-    engine::UiButton* MakeButton(GameObject* o, int* clicks) {
-        auto* b = o->AddComponent<engine::UiButton>();
-        b->onClick.Subscribe([clicks] { ++*clicks; });
-        return b;
-    }
-
-    /// One frame: the touch events, then the controls.
-    void Frame(std::initializer_list<std::tuple<int, TouchPhase, glm::vec2>> touches = {}) {
-        input.BeginFrame();
-        for (const auto& [id, phase, at] : touches)
-            input.InjectTouch(id, phase, at);
-        input.DispatchControls();
-    }
-    void Tap(glm::vec2 at, int id = 1) {
-        Frame({{id, TouchPhase::Began, at}});
-        Frame({{id, TouchPhase::Ended, at}});
-    }
-    void Key(engine::Key key) {
-        input.BeginFrame();
-        input.InjectKey(key, true);
-        input.InjectKey(key, false);
-        input.DispatchControls();
-    }
-
-    engine::SceneManager scenes;
-    engine::Input input;
-    engine::EventSystem events;
-    engine::Scene* scene = nullptr;
-    GameObject* canvasObject = nullptr;
-    engine::UiCanvas* canvas = nullptr;
-    std::vector<std::string> log;
 };
 
 TEST_F(EventSystemTest, ATapGoesToTheTopmostTargetOnly) {
@@ -334,6 +282,46 @@ TEST_F(EventSystemTest, ArrowsMoveTheFocusAndEnterPresses) {
     events.onCancel.Subscribe([&] { ++cancels; });
     Key(engine::Key::Escape);
     EXPECT_EQ(cancels, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, TheControllerMovesTheFocusAsTheKeysDo) {
+    int clicks[2] = {};
+    MakeButton(Box("A", {100, 500}, {200, 100}), &clicks[0]);
+    GameObject* second = Box("B", {400, 500}, {200, 100});
+    MakeButton(second, &clicks[1]);
+    int cancels = 0;
+    events.onCancel.Subscribe([&] { ++cancels; });
+    const auto button = [&](engine::ControllerButton b) {
+        input.BeginFrame();
+        input.InjectControllerButton(b, true);
+        input.DispatchControls();
+        input.BeginFrame();
+        input.InjectControllerButton(b, false);
+        input.DispatchControls();
+    };
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "A") << "the first press focuses the top-left control";
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "B");
+    button(engine::ControllerButton::A);
+    EXPECT_EQ(clicks[1], 1);
+    button(engine::ControllerButton::B);
+    EXPECT_EQ(cancels, 1);
+    // The focused control hidden: A does nothing, the next move starts again from the top-left.
+    second->SetActive(false);
+    button(engine::ControllerButton::A);
+    EXPECT_EQ(clicks[1], 1);
+    button(engine::ControllerButton::DPadDown);
+    EXPECT_EQ(events.Selected()->Name(), "A");
+    // With key navigation off the focus stays.
+    events.keyNavigation = false;
+    second->SetActive(true);
+    button(engine::ControllerButton::DPadRight);
+    EXPECT_EQ(events.Selected()->Name(), "A");
 }
 
 }  // namespace
