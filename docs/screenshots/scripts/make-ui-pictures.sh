@@ -1,6 +1,6 @@
 #!/bin/sh
-# Renders the panel pictures of docs/screenshots/ui/: the start screen as the loading leaves it,
-# the HUD after a tap on its start button, and every other panel shown over the HUD.
+# Renders the panel pictures of docs/screenshots/ui/: the HUD that a window run brings up once the
+# loading ends, the start screen below it, and every other panel shown over the HUD.
 # Usage: docs/screenshots/scripts/make-ui-pictures.sh [path/to/dinoisle]   (from the repository root)
 set -e
 program=${1:-build/release/dinoisle}
@@ -17,8 +17,11 @@ for panel in MainUIPanel GameUIPanel PropertyPanel TipsPanel GameEndPanel Reborn
     script="$data/$panel.txt"
     # The loading takes about a second; F1 hides the window's status overlay.
     printf 'wait 3s\nkey f1\n' > "$script"
-    [ "$panel" = MainUIPanel ] || printf 'tap MainUIPanel/StartBtn\n' >> "$script"
-    case "$panel" in MainUIPanel | GameUIPanel) ;; *) printf 'panel show %s\n' "$panel" >> "$script" ;; esac
+    case "$panel" in
+        MainUIPanel) printf 'panel hide\n' >> "$script" ;;
+        GameUIPanel) ;;
+        *) printf 'panel show %s\n' "$panel" >> "$script" ;;
+    esac
     printf 'wait 10f\n' >> "$script"
     rm -rf "$data/save"
     "$program" --script "$script" --screenshot "$out/$panel.png" --size 960x540 --data-dir "$data/save" > /dev/null

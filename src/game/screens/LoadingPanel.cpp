@@ -56,6 +56,7 @@ void LoadingPanel::EndLoadUIScene() {
     if (!Owner().ActiveInHierarchy()) return;
     Owner().SetActive(false);
     UIManager::Instance().ShowPanel(PanelType::MainUIPanel);
+    endLoadEvent.Invoke();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // is the first panel on the stack.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
@@ -28,6 +29,9 @@ class LoadingPanel : public engine::Component {
     bool IsLoading() const { return loading; }
     /// The bar's value, 0..1.
     float ProgressValue() const { return progressVal; }
+
+    /// After the loading ended and the start screen is on the stack.
+    engine::Event<> endLoadEvent;
 
   protected:
     void Awake() override;
