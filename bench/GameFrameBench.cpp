@@ -23,9 +23,9 @@ using Game = bench::BenchGame;
 void BM_GameFrameWalking(benchmark::State& state) {
     Game game;
     game.session->SetInputSource([](engine::Input&) {
-        if (game::MoveMgr::Instance == nullptr) return;
-        if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
-        game::MoveMgr::Instance->OnMove({0.2f, 1.0f});
+        if (game::MoveMgr::Instance() == nullptr) return;
+        if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+        game::MoveMgr::Instance()->OnMove({0.2f, 1.0f});
     });
     for (auto _ : state)
         game.session->RunFrames(1);
@@ -42,7 +42,7 @@ BENCHMARK(BM_GameFrameIdle)->Unit(benchmark::kMicrosecond);
 // The player's bite with six creature colliders in reach (five are returned and tested).
 void BM_MeleeTest(benchmark::State& state) {
     Game game;
-    game::SelfAnimal* player = game::CharacterMgr::Instance->GetSelfAnimal();
+    game::SelfAnimal* player = game::CharacterMgr::Instance()->GetSelfAnimal();
     engine::World& world = *game.world;
     engine::Scene& scene = world.Scenes().ActiveScene();
     const glm::vec3 centre = player->GetDetectPos();

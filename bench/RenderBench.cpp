@@ -91,15 +91,15 @@ void BM_RenderFrame(benchmark::State& state) {
             presentPending = true;
         };
         session.SetInputSource([](engine::Input&) {
-            if (game::MoveMgr::Instance == nullptr) return;
-            if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
-            game::MoveMgr::Instance->OnMove({0.25f, 1.0f});
+            if (game::MoveMgr::Instance() == nullptr) return;
+            if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+            game::MoveMgr::Instance()->OnMove({0.25f, 1.0f});
         });
         session.Begin();
         session.RunFrames(2);
         game::SettingData::Instance().SetPlayerSettingQualityLevel(
             static_cast<game::DevicesQualityLevel>(state.range(0)));
-        game::GameMgr::Instance->GameStart();
+        game::GameMgr::Instance()->GameStart();
         session.RunFrames(10);  // uploads and first spawns out of the measurement
 
         std::vector<double> times;

@@ -255,9 +255,9 @@ void BM_UiShareOfFrame(benchmark::State& state) {
     game.session->SetInputSource([&](engine::Input& input) {
         input.SetScreenSize(window->Width(), window->Height());
         Fingers(input, frame);
-        if (game::MoveMgr::Instance == nullptr) return;
-        if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
-        game::MoveMgr::Instance->OnMove({0.25f, 1.0f});
+        if (game::MoveMgr::Instance() == nullptr) return;
+        if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+        game::MoveMgr::Instance()->OnMove({0.25f, 1.0f});
     });
     game::SettingData::Instance().SetPlayerSettingQualityLevel(game::DevicesQualityLevel::Low);
     HudTree hud(world.Scenes().ActiveScene());

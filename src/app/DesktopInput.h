@@ -29,7 +29,23 @@ class GameSession;
 namespace app {
 
 /// What a key does in the game, beside the joystick keys.
-enum class KeyAction { None, Attack, Run, Yell, Skill1, Skill2, Eat, Drink, Recruit, Back, ToggleFullscreen };
+/// Confirm (Enter) and Start (the controller's) restart the run after the player's death, until
+/// the game-over screens take that over; Start otherwise pauses and resumes as Back does.
+enum class KeyAction {
+    None,
+    Attack,
+    Run,
+    Yell,
+    Skill1,
+    Skill2,
+    Eat,
+    Drink,
+    Recruit,
+    Back,
+    Confirm,
+    Start,
+    ToggleFullscreen
+};
 
 /// The action bound to a key.
 KeyAction ActionForKey(engine::Key key);

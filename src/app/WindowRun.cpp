@@ -10,6 +10,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
+#include "game/data/CreatureRoster.h"
 #include "game/data/SettingData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/run/GameMgr.h"
@@ -39,7 +40,7 @@ game::DevicesQualityLevel QualityFromName(const std::string& name) {
 void PlayerPlace(glm::vec3* position, glm::vec3* forward) {
     *position = glm::vec3(0.0f);
     *forward = glm::vec3(0.0f, 0.0f, 1.0f);
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) return;
     const engine::Transform& t = character->Owner().GetTransform();
     *position = t.Position();
@@ -68,12 +69,10 @@ void StageView(const std::string& view, GameAutomation& stage) {
         SpawnAhead(stage, 8, 4.5f, 0.0f);
     } else if (game::ViewModeFromName(view) == game::ViewMode::Kind) {
         // One of the kind close by (the player's own kind is the player).
-        for (int kind = 1; kind < 14; ++kind) {
-            if (game::SceneView::ModelNameOf(kind) == view) SpawnAhead(stage, kind, 9.0f, 0.0f);
-        }
+        if (view != game::kPlayerModelName) SpawnAhead(stage, game::CreatureKindOf(view), 9.0f, 0.0f);
     } else if (view == "companions") {
         // Wild tyrannosaurs are the only kind that joins.
-        constexpr int kCompanionKind = 14;
+        constexpr int kCompanionKind = game::kPlayerKind;
         stage.SetValue("level", 10, &error);
         const float asides[3] = {0.0f, -1.0f, 1.0f};
         for (int i = 0; i < 3; ++i) {
@@ -85,36 +84,6 @@ void StageView(const std::string& view, GameAutomation& stage) {
 }
 
 }  // namespace
-
-void SetDayClock(game::EnvironmentMgr& env, float seconds) {
-    using game::EnvironmentState;
-    const float phases[4] = {env.dayTime, env.dayToNightTime, env.nightTime, env.nightToDayTime};
-    const EnvironmentState states[4] = {EnvironmentState::Day, EnvironmentState::DayToNight,
-                                        EnvironmentState::Night, EnvironmentState::NightToDay};
-    const float cycle = phases[0] + phases[1] + phases[2] + phases[3];
-    float t = cycle > 0.0f ? std::fmod(std::max(seconds, 0.0f), cycle) : 0.0f;
-    int phase = 0;
-    while (phase < 3 && t >= phases[phase]) {
-        t -= phases[phase];
-        ++phase;
-    }
-    env.curEnvironmentState = states[phase];
-    env.countTime = t;
-    switch (env.curEnvironmentState) {
-        case EnvironmentState::Day:
-            env.changeParam = game::EnvironmentMgr::DAY_PARAM;
-            env.ChangeEnvironment(env.changeParam);
-            break;
-        case EnvironmentState::Night:
-            env.changeParam = game::EnvironmentMgr::NIGHT_PARAM;
-            env.ChangeEnvironment(env.changeParam);
-            break;
-        default:
-            // A transition applies its brightness for the time it is at.
-            env.LateUpdateFrame(0.0f);
-            break;
-    }
-}
 
 int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     const bool fixedFrames = !cmd.screenshot.empty() || !script.Empty();
@@ -205,10 +174,10 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.
     session.RunFrames(2);
-    if (game::GameMgr* mgr = game::GameMgr::Instance) {
+    if (game::GameMgr* mgr = game::GameMgr::Instance()) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
-        if (cmd.dayTime >= 0.0f) SetDayClock(game::EnvironmentMgr::Instance(), cmd.dayTime);
+        if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);
         // There is no start screen yet: the run begins at once.
         mgr->GameStart();
         StageView(cmd.view, stage);

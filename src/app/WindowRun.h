@@ -7,19 +7,11 @@
 #include "app/CommandLine.h"
 #include "app/automation/AutomationScript.h"
 
-namespace game {
-class EnvironmentMgr;
-}
-
 namespace app {
 
 /// Runs the checked script (may be empty) after the staged view, then --frames more frames (at
 /// least one with --screenshot, whose last is the picture). Returns the exit code: 0 success, 1 a
 /// failed screenshot, assert or command, 3 no window or GL context.
 int RunWindowed(const CommandLine& cmd, const LoadedScript& script);
-
-/// Puts the day and night cycle at seconds from the start of a day (wrapping over whole cycles)
-/// and applies that moment's brightness at once.
-void SetDayClock(game::EnvironmentMgr& environment, float seconds);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "game/core/GameCoreFixture.h"
+#include "game/core/GameData.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
@@ -36,7 +37,7 @@ TEST(ControllerMapping, ButtonsAndTriggersActAsTheKeys) {
         {ControllerButton::LeftShoulder, KeyAction::Skill1},
         {ControllerButton::RightShoulder, KeyAction::Skill2},
         {ControllerButton::LeftStick, KeyAction::Run},
-        {ControllerButton::Start, KeyAction::Back},
+        {ControllerButton::Start, KeyAction::Start},
         {ControllerButton::Back, KeyAction::Back},
         {ControllerButton::Guide, KeyAction::None},
         {ControllerButton::RightStick, KeyAction::None},
@@ -167,10 +168,10 @@ class ControllerPlayTest : public gamecore_test::GameCoreFixture {
             pending.clear();
             desktop->Steer(input);
         });
-        ASSERT_NE(game::GameMgr::Instance, nullptr);
-        game::GameMgr::Instance->GameStart();
+        ASSERT_NE(game::GameMgr::Instance(), nullptr);
+        game::GameMgr::Instance()->GameStart();
         Frame({Added(7)});
-        ASSERT_NE(game::MoveMgr::Instance, nullptr);
+        ASSERT_NE(game::MoveMgr::Instance(), nullptr);
     }
     void TearDown() override {
         session->SetInputSource({});
@@ -182,14 +183,14 @@ class ControllerPlayTest : public gamecore_test::GameCoreFixture {
         pending = std::move(events);
         session->RunFrames(1);
     }
-    game::GameState State() const { return game::GameMgr::Instance->gameState; }
+    game::GameState State() const { return game::GameMgr::Instance()->gameState; }
 
     std::unique_ptr<app::DesktopInput> desktop;
     std::vector<engine::WindowEvent> pending;
 };
 
 TEST_F(ControllerPlayTest, LeftStickDrivesTheJoystickUntilReleasedOrPulledOut) {
-    game::MoveMgr& move = *game::MoveMgr::Instance;
+    game::MoveMgr& move = *game::MoveMgr::Instance();
     Frame({Axis(7, ControllerAxis::LeftY, 0.1f)});
     EXPECT_FALSE(move.IsMoving()) << "a resting stick's drift";
 
@@ -226,7 +227,7 @@ TEST_F(ControllerPlayTest, StartPausesAndResumesAndButtonsActOnlyWhileLive) {
     Frame({Button(7, ControllerButton::Start, false), Button(7, ControllerButton::Back, true)});
     EXPECT_EQ(State(), game::GameState::Live);
 
-    game::CharacterMgr& character = *game::CharacterMgr::Instance;
+    game::CharacterMgr& character = *game::CharacterMgr::Instance();
     ASSERT_FALSE(character.IsRunning());
     Frame({Button(7, ControllerButton::Back, true)});
     ASSERT_EQ(State(), game::GameState::Pause);
@@ -238,6 +239,39 @@ TEST_F(ControllerPlayTest, StartPausesAndResumesAndButtonsActOnlyWhileLive) {
     EXPECT_TRUE(character.IsRunning()) << "the right trigger runs";
 }
 
+engine::WindowEvent KeyEvent(engine::Key key, bool down) {
+    engine::WindowEvent e;
+    e.type = down ? engine::WindowEventType::KeyDown : engine::WindowEventType::KeyUp;
+    e.key = key;
+    return e;
+}
+
+TEST_F(ControllerPlayTest, AfterDeathEnterOrStartRestartsTheRunAndOtherwiseEnterDoesNothing) {
+    struct Case {
+        const char* name;
+        engine::WindowEvent press;
+        engine::WindowEvent release;
+    };
+    const std::vector<Case> cases = {
+        {"Enter", KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)},
+        {"Start", Button(7, ControllerButton::Start, true), Button(7, ControllerButton::Start, false)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::GameData::Instance().killCount = 3;
+        game::CharacterMgr::Instance()->Dead();
+        ASSERT_EQ(State(), game::GameState::End);
+        Frame({KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)});
+        EXPECT_EQ(State(), game::GameState::End) << "Escape does not bring a dead player back";
+        Frame({c.press, c.release});
+        EXPECT_EQ(State(), game::GameState::Live);
+        EXPECT_EQ(game::GameData::Instance().killCount, 0) << "a new run starts its statistics afresh";
+    }
+    // While alive, Enter neither pauses nor restarts.
+    Frame({KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)});
+    EXPECT_EQ(State(), game::GameState::Live);
+}
+
 TEST_F(ControllerPlayTest, AnUntouchedControllerPulledOutDoesNotPause) {
     Frame({Added(8), Axis(8, ControllerAxis::LeftX, 0.05f)});
     Frame({Removed(8)});
@@ -246,7 +280,7 @@ TEST_F(ControllerPlayTest, AnUntouchedControllerPulledOutDoesNotPause) {
 }
 
 TEST_F(ControllerPlayTest, FocusLossForgetsTheHeldStick) {
-    game::MoveMgr& move = *game::MoveMgr::Instance;
+    game::MoveMgr& move = *game::MoveMgr::Instance();
     Frame({Axis(7, ControllerAxis::LeftY, 1.0f)});
     ASSERT_TRUE(move.IsMoving());
     engine::WindowEvent lost, gained;
@@ -260,7 +294,7 @@ TEST_F(ControllerPlayTest, FocusLossForgetsTheHeldStick) {
 }
 
 TEST_F(ControllerPlayTest, RightStickSwingsTheCameraAsADrag) {
-    game::CameraFollow* camera = game::CameraFollow::Instance;
+    game::CameraFollow* camera = game::CameraFollow::Instance();
     ASSERT_NE(camera, nullptr);
     const float height = camera->CurDistance().y;
     Frame({Axis(7, ControllerAxis::RightX, 1.0f)});

@@ -8,6 +8,7 @@
 #include "game/data/SettingData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -138,6 +139,36 @@ void EnvironmentMgr::QualityOnChange(DevicesQualityLevel lv) {
             env->detailDistanceScale = 1.0f;
             break;
         default:
+            break;
+    }
+}
+
+void EnvironmentMgr::SetDayClock(float seconds) {
+    EnvironmentMgr& env = *this;
+    const float phases[4] = {env.dayTime, env.dayToNightTime, env.nightTime, env.nightToDayTime};
+    const EnvironmentState states[4] = {EnvironmentState::Day, EnvironmentState::DayToNight,
+                                        EnvironmentState::Night, EnvironmentState::NightToDay};
+    const float cycle = phases[0] + phases[1] + phases[2] + phases[3];
+    float t = cycle > 0.0f ? std::fmod(std::max(seconds, 0.0f), cycle) : 0.0f;
+    int phase = 0;
+    while (phase < 3 && t >= phases[phase]) {
+        t -= phases[phase];
+        ++phase;
+    }
+    env.curEnvironmentState = states[phase];
+    env.countTime = t;
+    switch (env.curEnvironmentState) {
+        case EnvironmentState::Day:
+            env.changeParam = EnvironmentMgr::DAY_PARAM;
+            env.ChangeEnvironment(env.changeParam);
+            break;
+        case EnvironmentState::Night:
+            env.changeParam = EnvironmentMgr::NIGHT_PARAM;
+            env.ChangeEnvironment(env.changeParam);
+            break;
+        default:
+            // A transition applies its brightness for the time it is at.
+            env.LateUpdateFrame(0.0f);
             break;
     }
 }

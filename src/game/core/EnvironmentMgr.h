@@ -56,6 +56,9 @@ class EnvironmentMgr : public MonoSingletonBase<EnvironmentMgr> {
 
     /// Applies a brightness (clamped to 0..1) to the light, reflections, fog and sky.
     void ChangeEnvironment(float param);
+    /// Puts the cycle at seconds from the start of a day (wrapping over whole cycles) and applies
+    /// that moment's brightness at once.
+    void SetDayClock(float seconds);
 
   private:
     void QualityOnChange(DevicesQualityLevel lv);

@@ -2,6 +2,7 @@
 // for the render tests' fixtures.
 #pragma once
 
+#include "SkipOrFail.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 
@@ -14,8 +15,7 @@
 namespace render_testing {
 
 /// For a fixture's SetUp: a width x height window and its renderer, into window and renderer.
-/// Skips the test when no OpenGL ES context can be made on this machine (fails it when the CI
-/// environment variable is set: there the context is part of the ground), and fails it when the
+/// Skips the test when no OpenGL ES context can be made on this machine, and fails it when the
 /// renderer cannot start; the caller returns when either happened (IsSkipped() or
 /// HasFatalFailure()), and the test body does not run.
 inline void OpenOffscreenGl(int width, int height, const engine::GlRendererSettings& settings,
@@ -29,10 +29,7 @@ inline void OpenOffscreenGl(int width, int height, const engine::GlRendererSetti
     config.vsync = false;
     std::string error;
     window = engine::Window::Create(config, &error);
-    if (!window) {
-        if (std::getenv("CI") != nullptr) GTEST_FAIL() << "no OpenGL ES context under CI: " << error;
-        GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
-    }
+    if (!window) DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << error);
     renderer = engine::GlRenderer::Create(settings, &error);
     ASSERT_TRUE(renderer) << error;
     renderer->SetViewport(window->Width(), window->Height());

@@ -1,13 +1,12 @@
 // Text: decoding and colour tags, line breaking and alignment on the real CJK font, and what a
 // text puts on screen (skipped when the machine has no such font or no GL context).
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/render/UiGlFixture.h"
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiText.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -120,8 +119,7 @@ class TextLayoutTest : public ::testing::Test {
     void SetUp() override {
         std::string error;
         auto font = TextRenderer::FindFont("", &error);
-        if (!font && std::getenv("CI") != nullptr) GTEST_FAIL() << "no CJK font under CI: " << error;
-        if (!font) GTEST_SKIP() << error;
+        if (!font) DINO_SKIP_OR_FAIL(error);
         ASSERT_TRUE(text.Load(*font, &error)) << error;
     }
     TextRenderer text;
@@ -255,9 +253,7 @@ class TextOnScreenTest : public ui_testing::UiGlFixture {
     void SetUp() override {
         UiGlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!TextRenderer::Shared().IsLoaded() && std::getenv("CI") != nullptr)
-            GTEST_FAIL() << "no CJK font under CI (scripts/setup installs fonts-wqy-microhei)";
-        if (!TextRenderer::Shared().IsLoaded()) GTEST_SKIP() << "no CJK font on this machine";
+        if (!TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
     }
 
     engine::UiText* AddText(const std::string& value, const glm::vec4& color, float size) {
