@@ -60,8 +60,9 @@ void GameSession::Pause(bool paused) {
     UIManager::Instance().OnApplicationPause(paused);
 }
 
-void GameSession::Quit() {
+bool GameSession::Quit() {
     UIManager::Instance().OnApplicationQuit();
+    return !UIManager::Instance().ProgressUnsaved();
 }
 
 void GameSession::DeliverHostMessages() {

@@ -5,6 +5,9 @@
 // property panel only, shows the tutorial panel outside the stack, shows the blocking wait
 // overlay while a purchase is pending, saves the player's state when the app pauses or quits,
 // and turns the back key into a request to leave the game.
+// Besides the pause and quit, the game has its own save points (every two minutes of play, each
+// level-up); a save that cannot be written is logged as an error, shown on screen while it lasts
+// and tried again at the next save point.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -100,6 +103,12 @@ class UIManager : public MonoSingletonBase<UIManager> {
     /// The back key went down: the platform bridge hands the exit to the host.
     engine::Event<> exitGameEvent;
 
+    /// A save point: player position, day-night state, player record, then settings. False
+    /// (logged) when any of them could not be written; the next save point writes them again.
+    bool SaveState();
+    /// Whether the last save point failed: progress that only memory holds.
+    bool ProgressUnsaved() const { return unsaved; }
+
   protected:
     void OnDestroy() override;
 
@@ -108,8 +117,7 @@ class UIManager : public MonoSingletonBase<UIManager> {
     void LoadAndInitPanel(PanelType panelType, PanelLayerType layerType, int entry);
     void LoadingFinish();
     BasePanel* InstantiatePanel(PanelType panelType);
-    /// Player position, day-night state, player record, then settings.
-    void SaveState();
+    bool unsaved = false;
 
     std::set<PanelType> missingPanels;
     std::vector<PanelType> shownPanels;

@@ -51,10 +51,7 @@ class UiGalleryTest : public ::testing::Test {
         text << in.rdbuf();
         ASSERT_TRUE(atlas.LoadFromText(text.str(), description.parent_path(), "UIAtlas"))
             << "the build makes the UI atlas: " << description;
-        if (!engine::TextRenderer::Shared().IsLoaded()) {
-            if (std::getenv("CI") != nullptr) GTEST_FAIL() << "no CJK font under CI";
-            GTEST_SKIP() << "no CJK font on this machine";
-        }
+        if (!engine::TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
         scene = &scenes.CreateEmptyScene("Gallery");
         root = scene->CreateGameObject("Canvas");
         auto* canvas = root->AddComponent<engine::UiCanvas>();

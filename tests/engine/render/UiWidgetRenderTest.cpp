@@ -99,10 +99,7 @@ TEST_F(UiWidgetRenderTest, AFilledImageCoversItsShareOfPixels) {
 }
 
 TEST_F(UiWidgetRenderTest, ChineseAndEnglishCaptionsDraw) {
-    if (!engine::TextRenderer::Shared().IsLoaded()) {
-        if (std::getenv("CI") != nullptr) FAIL() << "no CJK font under CI";
-        GTEST_SKIP() << "no CJK font on this machine";
-    }
+    if (!engine::TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
     GameObject* canvas = ScreenCanvas();
     const struct {
         const char* text;
