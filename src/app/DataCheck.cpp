@@ -4,6 +4,7 @@
 #include "engine/world/World.h"
 #include "game/data/AnimationEventNames.h"
 #include "game/data/AtlasManager.h"
+#include "game/data/CreatureRoster.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UIPanelData.h"
 #include "game/data/tables/AnimatorData.h"
@@ -222,8 +223,8 @@ class Checker {
     }
 
     void CheckCreatures(EnemyAnimalData& enemies, EnemyAnimalMapIconData& icons) {
-        ExpectIds(enemies, 1, 14);
-        ExpectIds(icons, 1, 14);
+        ExpectIds(enemies, 1, kCreatureKindCount);
+        ExpectIds(icons, 1, kCreatureKindCount);
         for (const auto& [kind, name] : EnumNames<EnemyDinosaurType>::kValues) {
             const std::string id = std::to_string(static_cast<int>(kind));
             if (!ids(enemies).count(id)) continue;
