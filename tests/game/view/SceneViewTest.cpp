@@ -114,8 +114,8 @@ TEST_F(SceneViewMissingModelTest, AKindWithoutItsModelStandsAsAPlainCapsuleAndTh
     view.Update(*world);
     ASSERT_TRUE(view.IsAttached());
 
-    ASSERT_NE(game::CharacterMgr::Instance, nullptr);
-    engine::GameObject& player = game::CharacterMgr::Instance->SelfAnimalTrans()->Owner();
+    ASSERT_NE(game::CharacterMgr::Instance(), nullptr);
+    engine::GameObject& player = game::CharacterMgr::Instance()->SelfAnimalTrans()->Owner();
     EXPECT_EQ(player.GetComponentInChildren<game::BodyModel>(true), nullptr);
     engine::GameObject* shape = player.FindInSubtree(SceneView::kPlaceholderName);
     ASSERT_NE(shape, nullptr) << "the player stands as a capsule";
