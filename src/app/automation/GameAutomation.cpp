@@ -3,11 +3,13 @@
 #include "engine/core/Format.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
+#include "game/core/SceneNames.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FriendAnimal.h"
@@ -42,14 +44,13 @@ game::AnimalMgr* Population() {
     return game::AnimalMgr::HasInstance() ? &game::AnimalMgr::Instance() : nullptr;
 }
 
-/// Height of the island's ground at (x, z), or none off the island.
+/// Height of the island's ground at (x, z), or none off the island: a sample of the island's
+/// heightfield, on the triangles the collision uses (a probe ray kilometres long missed points).
 std::optional<float> GroundHeight(engine::World& world, float x, float z) {
-    constexpr float kTop = 10000.0f;
-    engine::RaycastHit hit;
-    if (!world.Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kTop,
-                                 1u << game::SelfAnimal::kGroundLayer, &hit, engine::QueryTriggers::Ignore))
-        return std::nullopt;
-    return hit.point.y;
+    engine::GameObject* terrain = world.Scenes().Find(game::kTerrainName);
+    const auto* ground = terrain != nullptr ? terrain->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    if (ground == nullptr || !ground->IsValid()) return std::nullopt;
+    return ground->WorldHeightAt(x, z);
 }
 
 bool IsRecruited(const game::EnemyAnimal& ea) {
@@ -197,6 +198,11 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
         return false;
     }
     return true;
+}
+
+void GameAutomation::Background() {
+    session.Pause(true);
+    session.Pause(false);
 }
 
 nlohmann::json GameAutomation::Snapshot() {

@@ -146,6 +146,8 @@ struct HeightTexture {
 /// What one frame draws, gathered from the scene tree (vectors keep their capacity).
 struct FrameScene {
     const Camera* camera = nullptr;
+    /// Cameras that draw into a picture (model previews).
+    std::vector<const Camera*> targetCameras;
     const DirectionalLight* light = nullptr;
     const Environment* environment = nullptr;
     std::vector<const TerrainRenderer*> terrains;
@@ -157,6 +159,7 @@ struct FrameScene {
 
     void Clear() {
         camera = nullptr;
+        targetCameras.clear();
         light = nullptr;
         environment = nullptr;
         terrains.clear();
@@ -201,11 +204,17 @@ struct GlRenderer::Impl {
     GlParticles particles;
     UiBatch ui;
     UiBatchRenderer uiRenderer;
+    UiBatchRenderer::TargetTextures targetTextures = [this](const RenderTexture& t) {
+        return TargetTexture(t);
+    };
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    /// The reduced-size target of the 3D scene (colour and depth), when the Environment asks for one.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
     std::unordered_map<std::uint64_t, GpuMesh> gpuMeshes;
     std::vector<Batch> batches;
     std::vector<InstanceData> staging;
@@ -229,7 +238,119 @@ struct GlRenderer::Impl {
     SightLine sightLine;
     std::vector<const MeshRenderer*> focusParts;
 
+    /// A camera's picture on the GPU: colour texture and depth, kept while its owner lives.
+    struct Target {
+        std::weak_ptr<RenderTexture> owner;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<const RenderTexture*, Target> targets;
+
+    static void FreeTarget(Target& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = Target{};
+    }
+
+    Target& TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+        Target& t = targets[texture.get()];
+        const int w = std::clamp(texture->width, 1, 4096), h = std::clamp(texture->height, 1, 4096);
+        if (t.fbo != 0 && (t.owner.lock() != texture || t.width != w || t.height != h)) FreeTarget(t);
+        if (t.fbo != 0) return t;
+        t.owner = texture;
+        t.width = w;
+        t.height = h;
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("RENDER: a camera's picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                       " cannot be drawn into");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return t;
+    }
+
+    /// The cameras with a picture: only the meshes below their renderRoot, into their target.
+    void RenderTargets() {
+        // Pictures whose owner is gone are freed.
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (it->second.owner.expired()) {
+                FreeTarget(it->second);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (frame.targetCameras.empty()) return;
+        std::vector<const MeshRenderer*> sceneMeshes;
+        std::vector<const SceneryRenderer*> sceneScenery;
+        sceneMeshes.swap(frame.meshes);
+        sceneScenery.swap(frame.scenery);
+        const bool sceneShadows = shadowsOn;
+        shadowsOn = false;
+        focusOn = false;
+        for (const Camera* camera : frame.targetCameras) {
+            const GameObject* root = camera->renderRoot.Get();
+            if (root == nullptr) continue;
+            frame.meshes.clear();
+            for (const MeshRenderer* r : sceneMeshes) {
+                for (const GameObject* o = &r->Owner(); o != nullptr; o = o->Parent()) {
+                    if (o == root) {
+                        frame.meshes.push_back(r);
+                        break;
+                    }
+                }
+            }
+            Target& t = TargetFor(camera->targetTexture);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(0, 0, t.width, t.height);
+            const glm::vec4 clear = camera->targetTexture->clearColor;
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+            viewProj = camera->ProjectionMatrix(aspect, camera->farClip) * camera->ViewMatrix();
+            cameraPos = camera->GetTransform().Position();
+            SetupLighting(camera->farClip);
+            // No fog in a preview.
+            fogRange = glm::vec2(1e8f, 2e8f);
+            const Frustum view(viewProj);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glDisable(GL_BLEND);
+            CollectInstances(view, view);
+            UseLit(kFlat, 0.0f);
+            DrawBatches(BatchList::Visible);
+            ++camera->targetTexture->framesDrawn;
+        }
+        frame.meshes.swap(sceneMeshes);
+        frame.scenery.swap(sceneScenery);
+        shadowsOn = sceneShadows;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    unsigned TargetTexture(const RenderTexture& texture) const {
+        const auto it = targets.find(&texture);
+        return it != targets.end() ? it->second.color : 0;
+    }
+
     ~Impl() {
+        for (auto& [key, t] : targets)
+            FreeTarget(t);
         for (auto& [id, m] : gpuMeshes)
             FreeMesh(m);
         for (HeightTexture& h : heightTextures)
@@ -240,6 +361,7 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
+        FreeSceneTarget();
         for (auto& row : litPrograms) {
             for (LitProgram& p : row)
                 glDeleteProgram(p.id);
@@ -314,6 +436,42 @@ struct GlRenderer::Impl {
             return false;
         }
         return true;
+    }
+
+    void FreeSceneTarget() {
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
+
+    /// The framebuffer the 3D scene is drawn into at w x h: the window's own (0) at full size, else
+    /// a reduced target made (or remade) to that size; falls back to the window's when it cannot.
+    GLuint SceneTarget(int w, int h) {
+        if (w == width && h == height) return 0;
+        if (sceneFbo != 0 && w == sceneWidth && h == sceneHeight) return sceneFbo;
+        FreeSceneTarget();
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            FreeSceneTarget();
+            return 0;
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        return sceneFbo;
     }
 
     static void FreeMesh(GpuMesh& m) {
@@ -403,7 +561,11 @@ struct GlRenderer::Impl {
                 switch (rc->Kind()) {
                     case RenderKind::Camera: {
                         auto* cam = static_cast<const Camera*>(rc);
-                        if (frame.camera == nullptr || cam->depth < frame.camera->depth) frame.camera = cam;
+                        if (cam->targetTexture) {
+                            frame.targetCameras.push_back(cam);
+                        } else if (frame.camera == nullptr || cam->depth < frame.camera->depth) {
+                            frame.camera = cam;
+                        }
                         break;
                     }
                     case RenderKind::DirectionalLight:
@@ -772,16 +934,19 @@ struct GlRenderer::Impl {
         stats.triangles += 2;
     }
 
-    void DrawUi(bool world) {
+    /// World canvases (in the scene, depth-tested against it).
+    void DrawWorldUi() {
         if (frame.canvases.empty()) return;
-        const GlyphAtlasImage& glyphs = TextRenderer::Shared().Atlas();
-        if (world) {
-            const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
-            if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
-                stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, glyphs);
-        }
+        const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
+        if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
+            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
+    }
+
+    /// Screen canvases, over everything, at the window's size.
+    void DrawScreenUi() {
+        if (frame.canvases.empty()) return;
         const glm::mat4 screen = UiCanvas::BuildScreen(ui, frame.canvases, width, height);
-        stats.drawCalls += uiRenderer.Draw(ui, screen, false, glyphs);
+        stats.drawCalls += uiRenderer.Draw(ui, screen, false, TextRenderer::Shared().Atlas(), targetTextures);
     }
 
     void EvictUnused() {
@@ -805,13 +970,14 @@ struct GlRenderer::Impl {
                 Gather(*scene.Root(r));
         }
 
+        RenderTargets();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         if (frame.camera == nullptr) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawUi(false);
+            DrawScreenUi();
             return;
         }
         stats.drewCamera = true;
@@ -843,8 +1009,18 @@ struct GlRenderer::Impl {
         CollectInstances(viewFrustum, shadowFrustum);
         if (shadowsOn) ShadowPass(shadowFrustum);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
+        // The scene at the Environment's resolution scale: fewer pixels to shade, scaled up after.
+        const float resolution =
+            frame.environment != nullptr ? std::clamp(frame.environment->resolutionScale, 0.25f, 1.0f) : 1.0f;
+        const int drawWidth =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * resolution)));
+        const int drawHeight =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * resolution)));
+        const GLuint target = SceneTarget(drawWidth, drawHeight);
+        stats.sceneWidth = target != 0 ? drawWidth : width;
+        stats.sceneHeight = target != 0 ? drawHeight : height;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, stats.sceneWidth, stats.sceneHeight);
         // Depth only: the sky covers every pixel the scene leaves (the colour clear would be one
         // more full-screen write for the rasteriser).
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -874,8 +1050,22 @@ struct GlRenderer::Impl {
             stats.drawCalls += particles.Draw(
                 frame.particles, {viewProj, cameraPos, eye.Right(), eye.Up(), fogColor, fogRange, dayFactor});
         }
-        // Interface: world-space canvases (bars over heads), then the screen's, over everything.
-        DrawUi(true);
+        // Interface: world-space canvases (bars over heads) with the scene, then the screen's, over
+        // everything at the window's own size.
+        DrawWorldUi();
+        if (target != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // A whole-number ratio doubles (or triples) each pixel: nearest copies it and costs a
+            // software rasteriser a fraction of a filtered scale; any other ratio is filtered.
+            const bool whole = width % drawWidth == 0 && height % drawHeight == 0 &&
+                               width / drawWidth == height / drawHeight;
+            glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              whole ? GL_NEAREST : GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+        DrawScreenUi();
 
         if (frameNumber % 60 == 0) EvictUnused();
     }

@@ -1,5 +1,6 @@
 #include "game/run/GameMgr.h"
 
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameExtension.h"
 #include "game/core/GamePSPool.h"
 #include "game/core/ResourcesManager.h"
+#include "game/core/SceneNames.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HpSliderManager.h"
 #include "game/data/AtlasManager.h"
@@ -64,12 +66,25 @@ void GameMgr::OnDestroy() {
 
 void GameMgr::Start() {
     if (BuildSetting::Instance().isFree) UnlockFreeBuild();
+    KeepSavedPositionsOnTheIsland();
     InitManagers();
+    savedLevel = PlayerData::Instance().PlayerLevel();
+    sinceAutosave = 0.0f;
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
     gameEndSource.Reset(CharacterMgr::Instance());
     if (CharacterMgr::Instance() != nullptr) {
         gameEndHandle = CharacterMgr::Instance()->GameEndRequest.Subscribe([this] { GameEnd(); });
     }
+}
+
+void GameMgr::KeepSavedPositionsOnTheIsland() {
+    engine::GameObject* terrain = engine::World::Get().Scenes().Find(kTerrainName);
+    const auto* ground = terrain != nullptr ? terrain->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    // Without the island's heightfield (a flat test ground) there is nothing to hold them to.
+    if (ground == nullptr || !ground->IsValid()) return;
+    PlayerData::Instance().KeepPositionsOn(
+        [ground](float x, float z) { return ground->WorldHeightAt(x, z).has_value(); },
+        CharacterMgr::kRebornPos);
 }
 
 void GameMgr::UnlockFreeBuild() {
@@ -201,6 +216,16 @@ void GameMgr::LateUpdateFrame(float dt) {
     if (CameraController::Instance() != nullptr) CameraController::Instance()->LateUpdateFrame(dt);
     if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->LateUpdateFrame(dt);
     if (EnvironmentMgr* environment = environmentMgr.Get()) environment->LateUpdateFrame(dt);
+    Autosave(dt);
+}
+
+void GameMgr::Autosave(float dt) {
+    sinceAutosave += dt;
+    const int level = PlayerData::Instance().PlayerLevel();
+    if (sinceAutosave < kAutosaveSeconds && level <= savedLevel) return;
+    sinceAutosave = 0.0f;
+    savedLevel = level;
+    UIManager::Instance().SaveState();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/resources/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/world/World.h"
 #include "game/core/HostMessageReceiver.h"
 #include "game/run/GameMgr.h"
@@ -56,8 +57,9 @@ void GameSession::Pause(bool paused) {
     UIManager::Instance().OnApplicationPause(paused);
 }
 
-void GameSession::Quit() {
+bool GameSession::Quit() {
     UIManager::Instance().OnApplicationQuit();
+    return !UIManager::Instance().ProgressUnsaved();
 }
 
 void GameSession::DeliverHostMessages() {
@@ -106,6 +108,7 @@ void GameSession::Frame(float dt) {
 void GameSession::AfterFrame(float dt) {
     if (GameMgr::Instance() != nullptr) GameMgr::Instance()->LateUpdateFrame(dt);
     world.Pools().Tick(dt);
+    world.Events().Tick(dt);
     world.Audio().Update(dt);
 }
 

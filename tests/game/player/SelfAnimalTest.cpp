@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,43 @@ TEST_F(SelfAnimalTest, SavedExperienceAtTheRequirementLevelsUpDuringInit) {
     game::SelfAnimal& a = Spawn();
     EXPECT_EQ(a.lv, 3);
     EXPECT_FLOAT_EQ(a.curExp(), 2.0f);
+}
+
+TEST_F(SelfAnimalTest, HugeSavedExperienceStopsAtTheLastLevelWithoutNesting) {
+    // Each of these overflowed the stack or passed the table before.
+    struct Case {
+        const char* name;
+        int level;
+        int exp;
+        int levelAfter;
+    };
+    const int max = game::DataManager::kMaxLevel;
+    const Case cases[] = {
+        {"a hundred levels' worth at level 1", 1, 100000, max},
+        {"about 1e8 at level 1", 1, 100000000, max},
+        {"the largest int at level 1", 1, INT32_MAX, max},
+        {"the largest int at the last level", max, INT32_MAX, max},
+        {"just below the requirement stays", 4, static_cast<int>(NeedExp(4)) - 1, 4},
+    };
+    game::SelfAnimal& a = Spawn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As a launch reads the save: the level, its requirement, then the saved experience.
+        game::PlayerData::Instance().SetPlayerLevel(c.level);
+        a.InitLv();
+        a.nextLvExp = NeedExp(a.lv);
+        a.SetCurExp(static_cast<float>(c.exp));
+        EXPECT_EQ(a.lv, c.levelAfter);
+        EXPECT_EQ(game::PlayerData::Instance().PlayerLevel(), c.levelAfter);
+        EXPECT_GE(a.curExp(), 0.0f);
+        EXPECT_GE(game::PlayerData::Instance().PlayerExp(), 0);
+        // More experience at the last level levels nothing up.
+        if (c.levelAfter == max) {
+            a.SetCurExp(a.curExp() + 1.0e10f);
+            EXPECT_EQ(a.lv, max);
+            EXPECT_EQ(game::PlayerData::Instance().PlayerExp(), INT32_MAX) << "saturated, not wrapped";
+        }
+    }
 }
 
 TEST_F(SelfAnimalTest, RevivalRefillsTheGaugesAndClearsTheActionLock) {
