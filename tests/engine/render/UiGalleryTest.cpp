@@ -4,6 +4,7 @@
 // placed; with DINO_UI_SCREENSHOTS set to a folder it also writes the pictures there:
 //   DINO_UI_SCREENSHOTS=docs/screenshots/ui build/debug/tests/engine_tests --gtest_filter='UiGallery*'
 #include "OffscreenGl.h"
+#include "SkipOrFail.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ImageFile.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,7 @@
 // What the controls put on screen: a button's pressed and disabled looks, filled images covering
 // their share, Chinese and English captions side by side, and a scroll view cutting its content
 // to the view.
+#include "SkipOrFail.h"
 #include "UiGlFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
