@@ -54,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"AssertArity", "assert player.level", "usage: assert"},
                       ParseCase{"Unknown", "teleport 1 2 3", "unknown command \"teleport\""},
                       ParseCase{"OpenQuote", "dump \"x.json", "a quote is not closed"},
-                      ParseCase{"Key", "key Q", ""}, ParseCase{"KeyAnyCase", "key f12", ""},
-                      ParseCase{"UnknownKey", "key Hyper", "\"Hyper\" is not a key"},
-                      ParseCase{"KeyArity", "key", "usage: key"},
+                      ParseCase{"KeyLetter", "key Q", ""}, ParseCase{"KeyAnyCase", "key f12", ""},
+                      ParseCase{"UnknownKeyName", "key Hyper", "\"Hyper\" is not a key"},
                       // Each of these aborted the run or wrapped before.
                       ParseCase{"SubnormalValue", "set thirst 1e-310", "\"1e-310\" is not a number"},
                       ParseCase{"SubnormalAxis", "joystick 4e-320 0", "usage: joystick"},

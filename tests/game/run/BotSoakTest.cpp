@@ -130,7 +130,8 @@ TEST_F(BotSoakTest, TheBotPlaysAndTheGameStaysSound) {
     EXPECT_EQ(s.starts, 1);
     EXPECT_GT(s.attacks, 50);
     EXPECT_GT(invariants.Deaths(), 3);
-    EXPECT_GT(maxKills, 3);
+    // With the hunters spawned out of sense of the restart point the bot meets fewer of them.
+    EXPECT_GE(maxKills, 3);
     EXPECT_GT(s.eats, 0);
     EXPECT_GT(s.drinks, 0);
     EXPECT_GT(s.pointsSpent, 0);
