@@ -77,7 +77,7 @@ TEST(Determinism, TheSameSeedAndScriptGiveTheSameSnapshotsByteForByte) {
 TEST(Determinism, TheBotPlaysTheSameGameForTheSameSeed) {
     auto play = [](int seed) {
         TempDir dir;
-        const auto run = RunProgram("--bot --seed " + std::to_string(seed) + " --frames 3600 --data-dir '" +
+        const auto run = RunProgram("--bot --seed " + std::to_string(seed) + " --frames 6000 --data-dir '" +
                                     (dir.Path() / "data").string() + "'");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         // The summary line (the log's lines go to standard error).
@@ -87,6 +87,7 @@ TEST(Determinism, TheBotPlaysTheSameGameForTheSameSeed) {
             if (line.starts_with("{")) summary = line;
         return summary;
     };
+    // 200 s: the bot wanders out of the restart meadow, where nothing is placed to meet it, and fights.
     const std::string first = play(5);
     const auto summary = nlohmann::json::parse(first);
     EXPECT_GT(summary["bot"]["attacks"].get<int>(), 0) << first;
