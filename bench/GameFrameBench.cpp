@@ -29,9 +29,9 @@ constexpr int kMeasuredFrames = 900;
 void BM_GameFrameWalking(benchmark::State& state) {
     Game game;
     game.session->SetInputSource([](engine::Input&) {
-        if (game::MoveMgr::Instance == nullptr) return;
-        if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
-        game::MoveMgr::Instance->OnMove({0.2f, 1.0f});
+        if (game::MoveMgr::Instance() == nullptr) return;
+        if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+        game::MoveMgr::Instance()->OnMove({0.2f, 1.0f});
     });
     game.session->RunFrames(kSettleFrames);
     for (auto _ : state)
@@ -60,7 +60,7 @@ BENCHMARK(BM_GameStartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The player's bite with six creature colliders in reach (five are returned and tested).
 void BM_MeleeTest(benchmark::State& state) {
     Game game;
-    game::SelfAnimal* player = game::CharacterMgr::Instance->GetSelfAnimal();
+    game::SelfAnimal* player = game::CharacterMgr::Instance()->GetSelfAnimal();
     engine::World& world = *game.world;
     engine::Scene& scene = world.Scenes().ActiveScene();
     const glm::vec3 centre = player->GetDetectPos();

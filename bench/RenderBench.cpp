@@ -107,15 +107,15 @@ class WindowedGame {
             presentPending = true;
         };
         session->SetInputSource([](engine::Input&) {
-            if (game::MoveMgr::Instance == nullptr) return;
-            if (!game::MoveMgr::Instance->IsMoving()) game::MoveMgr::Instance->OnMoveStart();
-            game::MoveMgr::Instance->OnMove({0.25f, 1.0f});
+            if (game::MoveMgr::Instance() == nullptr) return;
+            if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+            game::MoveMgr::Instance()->OnMove({0.25f, 1.0f});
         });
         session->Begin();
         session->RunFrames(2);
         game::SettingData::Instance().SetPlayerSettingQualityLevel(
             static_cast<game::DevicesQualityLevel>(quality));
-        game::GameMgr::Instance->GameStart();
+        game::GameMgr::Instance()->GameStart();
     }
 
     std::unique_ptr<engine::Window> window;

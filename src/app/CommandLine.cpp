@@ -52,18 +52,34 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     check->fallthrough();
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A usage error: one line that names the problem, and the usage exit code.
+        std::fprintf(stderr, "dinoisle: %s (see --help)\n", e.what());
+        return kUsageError;
     }
     cmd->dataCheck = check->parsed();
+    if (!cmd->resources.empty()) {
+        std::string why;
+        if (!IsResourceRoot(cmd->resources, &why)) {
+            std::fprintf(stderr, "dinoisle: --resources %s: %s\n", cmd->resources.string().c_str(),
+                         why.c_str());
+            return kUsageError;
+        }
+    }
     if (!windowSize.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
         if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
             w < 16 || h < 16 || w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16..8192 each), got \"%s\"\n",
+            std::fprintf(stderr, "dinoisle: --size: expected WIDTHxHEIGHT (16..8192 each), got \"%s\"\n",
                          windowSize.c_str());
-            return 2;
+            return kUsageError;
         }
         cmd->width = w;
         cmd->height = h;
@@ -76,6 +92,23 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
         q[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(q[0])));
     }
     return -1;
+}
+
+bool IsResourceRoot(const std::filesystem::path& folder, std::string* why) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        *why = "not a folder";
+        return false;
+    }
+    // Every resource root holds the tables and the prefabs; a folder without them would play an
+    // empty island.
+    for (const char* part : {"Data/CSV", "Prefab"}) {
+        if (!std::filesystem::is_directory(folder / part, ec)) {
+            *why = std::string("not a resource root (no ") + part + " folder)";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::filesystem::path ResolveResourceRoot(const CommandLine& cmd) {

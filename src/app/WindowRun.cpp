@@ -40,7 +40,7 @@ game::DevicesQualityLevel QualityFromName(const std::string& name) {
 void PlayerPlace(glm::vec3* position, glm::vec3* forward) {
     *position = glm::vec3(0.0f);
     *forward = glm::vec3(0.0f, 0.0f, 1.0f);
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) return;
     const engine::Transform& t = character->Owner().GetTransform();
     *position = t.Position();
@@ -174,7 +174,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.
     session.RunFrames(2);
-    if (game::GameMgr* mgr = game::GameMgr::Instance) {
+    if (game::GameMgr* mgr = game::GameMgr::Instance()) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
         if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);

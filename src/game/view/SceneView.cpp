@@ -108,7 +108,7 @@ void SceneView::Update(engine::World& world) {
 void SceneView::FocusOnFollowed() {
     engine::Camera* lens = followLens.Get();
     if (lens == nullptr) return;
-    const CameraFollow* follow = CameraFollow::Instance;
+    const CameraFollow* follow = CameraFollow::Instance();
     engine::Transform* target = follow != nullptr ? follow->Target() : nullptr;
     lens->focus.Reset(target != nullptr ? &target->Owner() : nullptr);
 }
@@ -208,7 +208,7 @@ void SceneView::AimShowcase(engine::Scene& scene) {
         lens->fieldOfView = 45.0f;
         showcase.Reset(camera);
     }
-    CharacterMgr* player = CharacterMgr::Instance;
+    CharacterMgr* player = CharacterMgr::Instance();
     const glm::vec3 playerPos = player ? player->Owner().GetTransform().Position() : glm::vec3(0.0f);
     // The nearest living creature (of the focus model in the Kind view).
     engine::GameObject* target = nullptr;

@@ -2,6 +2,8 @@
 // clear line), and the bodies the build generates (tools/bodies): every kind loads, has the parts
 // that make it recognisable, stands on the ground at its collider's size once its model object is
 // scaled by the creature table's ModelScale, and a second run of the generator gives the same bytes.
+#include "GeneratorRun.h"
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/MeshBuilder.h"
@@ -36,9 +38,7 @@ using testing_support::TempDir;
 /// Every creature kind has a generated body.
 const std::vector<std::string> kModels(game::kCreatureModels.begin(), game::kCreatureModels.end());
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 /// Two parts: a box torso and a cone head turned and moved under it.
 PartModel SmallModel() {
@@ -171,7 +171,7 @@ class GeneratedBodies : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(GeneratedDir() / "Models"))
-            GTEST_SKIP() << "no generated bodies in " << GeneratedDir();
+            DINO_SKIP_OR_FAIL("no generated bodies in " << GeneratedDir());
     }
     std::optional<PartModel> LoadModel(const std::string& name) const {
         engine::Resources resources(testing_support::ShippedResources());
@@ -357,37 +357,32 @@ class BodyGeneratorRun : public GeneratedBodies {
   protected:
     void SetUp() override {
         GeneratedBodies::SetUp();
-        if (IsSkipped()) return;
-        const fs::path pointer = GeneratedDir() / "Tools" / "BodyGenerator.txt";
-        if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-        std::istringstream lines(ReadText(pointer));
-        std::getline(lines, program);
-        std::getline(lines, table);
-        std::getline(lines, plans);
-        if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+        if (IsSkipped() || HasFatalFailure()) return;
+        generator.Load("BodyGenerator");
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_FALSE(generator.MoreRecorded().empty()) << "the body generator's record names no plan file";
+        plans = generator.MoreRecorded().front();
+        table = generator.Recorded();
     }
-    /// Runs the generator on a plan file and a table into out; what it printed and how it exited.
+    /// Runs the generator on a plan file and a creature table, writing under out.
     testing_support::CommandResult Run(const std::string& planFile, const std::string& tableFile,
                                        const fs::path& out) const {
-        const fs::path log = out / "log.txt";
-        const std::string command = "\"" + program + "\" --plans \"" + planFile + "\" --table \"" +
-                                    tableFile + "\" --out \"" + out.string() + "\" > \"" + log.string() +
-                                    "\" 2>&1";
-        testing_support::CommandResult result;
-        const int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.output = ReadText(log);
-        return result;
+        return generator.Run("--plans \"" + planFile + "\" --table \"" + tableFile + "\" --out \"" +
+                             out.string() + "\"");
     }
-    std::string program;
-    std::string table;
+    /// The shipped plans on a creature table.
+    testing_support::CommandResult Generate(const fs::path& tableFile, const fs::path& out) const {
+        return Run(plans, tableFile.string(), out);
+    }
+    testing_support::GeneratorRun generator;
     std::string plans;
+    std::string table;
 };
 
 TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
     TempDir again;
-    const auto run = Run(plans, table, again.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto result = Generate(generator.Recorded(), again.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const std::string& name : kModels) {
         const std::string built = ReadText(GeneratedDir() / "Models" / (name + ".json"));
         ASSERT_FALSE(built.empty()) << name;
@@ -399,9 +394,9 @@ TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
 TEST_F(BodyGeneratorRun, AKindMissingFromTheTableIsReportedAndBuiltAtScaleOne) {
     TempDir dir;
     const fs::path shortTable = dir.Write("Table.csv", "ID,PrefabName,ModelScale\n14,bawanglong,10\n");
-    const auto run = Run(plans, shortTable.string(), dir.Path());
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("no ModelScale for \"leilong\""), std::string::npos) << run.output;
+    const auto result = Generate(shortTable, dir.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("no ModelScale for \"leilong\""), std::string::npos) << result.output;
     engine::Resources resources(dir.Path());
     const auto rex = PartModel::Load(resources, "bawanglong");
     const auto giant = PartModel::Load(resources, "leilong");

@@ -48,9 +48,9 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     auto* lens = scenes.Find("MainCamera")->GetComponent<engine::Camera>();
     ASSERT_NE(lens, nullptr);
     // The follow camera keeps the player in sight: what stands between them goes see-through.
-    ASSERT_NE(game::CameraFollow::Instance, nullptr);
-    ASSERT_NE(game::CameraFollow::Instance->Target(), nullptr);
-    EXPECT_EQ(lens->focus.Get(), &game::CameraFollow::Instance->Target()->Owner());
+    ASSERT_NE(game::CameraFollow::Instance(), nullptr);
+    ASSERT_NE(game::CameraFollow::Instance()->Target(), nullptr);
+    EXPECT_EQ(lens->focus.Get(), &game::CameraFollow::Instance()->Target()->Owner());
     EXPECT_NE(scenes.Find("Directional Light")->GetComponent<engine::DirectionalLight>(), nullptr);
     auto* terrain = scenes.Find("Terrain1")->GetComponent<engine::TerrainRenderer>();
     ASSERT_NE(terrain, nullptr);
@@ -60,8 +60,8 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     EXPECT_EQ(water->ground, terrain->GetHeightmap()) << "the sea takes its depths from the same island";
 
     // The player's body wears the generated tyrannosaur on its model object, posed each update.
-    ASSERT_NE(game::CharacterMgr::Instance, nullptr);
-    engine::Transform* body = game::CharacterMgr::Instance->SelfAnimalTrans();
+    ASSERT_NE(game::CharacterMgr::Instance(), nullptr);
+    engine::Transform* body = game::CharacterMgr::Instance()->SelfAnimalTrans();
     ASSERT_NE(body, nullptr);
     auto* model = body->Owner().GetComponentInChildren<game::BodyModel>(true);
     ASSERT_NE(model, nullptr);
@@ -114,8 +114,8 @@ TEST_F(SceneViewMissingModelTest, AKindWithoutItsModelStandsAsAPlainCapsuleAndTh
     view.Update(*world);
     ASSERT_TRUE(view.IsAttached());
 
-    ASSERT_NE(game::CharacterMgr::Instance, nullptr);
-    engine::GameObject& player = game::CharacterMgr::Instance->SelfAnimalTrans()->Owner();
+    ASSERT_NE(game::CharacterMgr::Instance(), nullptr);
+    engine::GameObject& player = game::CharacterMgr::Instance()->SelfAnimalTrans()->Owner();
     EXPECT_EQ(player.GetComponentInChildren<game::BodyModel>(true), nullptr);
     engine::GameObject* shape = player.FindInSubtree(SceneView::kPlaceholderName);
     ASSERT_NE(shape, nullptr) << "the player stands as a capsule";
