@@ -618,7 +618,8 @@ class Checker {
                 for (const auto& g : (*gifts)["gifts"]) {
                     if (!g.contains("id") || !g["id"].is_number_integer() ||
                         !payIds.count(std::to_string(g["id"].get<int>())))
-                        Problem("Data/JSON/PayJsonData", "a gift entry names no pay row: " + g.dump());
+                        Problem("Data/JSON/PayJsonData",
+                                "a gift entry names no pay row: " + engine::JsonPreview(g));
                 }
             }
         }
