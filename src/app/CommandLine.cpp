@@ -1,12 +1,28 @@
 #include "app/CommandLine.h"
 
+#include "game/data/CreatureRoster.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
+namespace {
+
+/// The views --view takes: the named cameras, then each creature kind's model name.
+std::vector<std::string> ViewNames() {
+    std::vector<std::string> names = {"player", "above", "creatures", "fight", "companions"};
+    for (std::string_view model : game::kCreatureModels)
+        names.emplace_back(model);
+    return names;
+}
+
+}  // namespace
 
 int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     CLI::App cli{"Dino Isle: a tyrannosaur on an island"};
@@ -31,26 +47,39 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     cli.add_option("--view", cmd->view,
                    "Camera: player (follow camera), above (over the island), creatures (beside the "
                    "nearest creature), fight, companions, or a creature model name (see docs/CONTROLS.md)")
-        ->check(
-            CLI::IsMember({"player", "above", "creatures", "fight", "companions", "wugui_yellow",
-                           "wugui_green", "shicaolong", "juxi", "meihelong", "eyu", "jianlong", "xunmenglong",
-                           "jialong", "niulong", "sanjiaolong", "leilong", "jilong", "bawanglong"}));
+        ->check(CLI::IsMember(ViewNames()));
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
     check->fallthrough();
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // A usage error: one line that names the problem, and the usage exit code.
+        std::fprintf(stderr, "dinoisle: %s (see --help)\n", e.what());
+        return kUsageError;
     }
     cmd->dataCheck = check->parsed();
+    if (!cmd->resources.empty()) {
+        std::string why;
+        if (!IsResourceRoot(cmd->resources, &why)) {
+            std::fprintf(stderr, "dinoisle: --resources %s: %s\n", cmd->resources.string().c_str(),
+                         why.c_str());
+            return kUsageError;
+        }
+    }
     if (!windowSize.empty()) {
         int w = 0, h = 0;
         char x = 0, extra = 0;
         if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
             w < 16 || h < 16 || w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--size: expected WIDTHxHEIGHT (16..8192 each), got \"%s\"\n",
+            std::fprintf(stderr, "dinoisle: --size: expected WIDTHxHEIGHT (16..8192 each), got \"%s\"\n",
                          windowSize.c_str());
-            return 2;
+            return kUsageError;
         }
         cmd->width = w;
         cmd->height = h;
@@ -63,6 +92,23 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
         q[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(q[0])));
     }
     return -1;
+}
+
+bool IsResourceRoot(const std::filesystem::path& folder, std::string* why) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        *why = "not a folder";
+        return false;
+    }
+    // Every resource root holds the tables and the prefabs; a folder without them would play an
+    // empty island.
+    for (const char* part : {"Data/CSV", "Prefab"}) {
+        if (!std::filesystem::is_directory(folder / part, ec)) {
+            *why = std::string("not a resource root (no ") + part + " folder)";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::filesystem::path ResolveResourceRoot(const CommandLine& cmd) {

@@ -8,6 +8,8 @@
 namespace app {
 
 inline constexpr const char* kVersion = "0.1.0";
+/// The exit code of a command line the program cannot run: a bad option or value.
+inline constexpr int kUsageError = 2;
 
 struct CommandLine {
     bool headless = false;
@@ -34,6 +36,9 @@ struct CommandLine {
 
 /// Fills cmd; returns -1 to go on, or the exit code when the program should stop (help, errors).
 int ParseCommandLine(int argc, char** argv, CommandLine* cmd);
+
+/// Whether folder looks like a resource root (the tables and prefabs are there); false with why.
+bool IsResourceRoot(const std::filesystem::path& folder, std::string* why);
 
 /// The resource root: --resources, else $DINOISLE_RESOURCES, else the source tree's resources.
 std::filesystem::path ResolveResourceRoot(const CommandLine& cmd);

@@ -10,6 +10,7 @@
 #include "game/data/AnimationEventNames.h"
 #include "game/data/AtlasManager.h"
 #include "game/data/BuildSetting.h"
+#include "game/data/CreatureRoster.h"
 #include "game/data/GameEnums.h"
 #include "game/data/GameScriptableObj.h"
 #include "game/data/UIPanelData.h"
@@ -370,8 +371,8 @@ class Checker {
     }
 
     void CheckCreatures(EnemyAnimalData& enemies, EnemyAnimalMapIconData& icons) {
-        ExpectIds(enemies, 1, 14);
-        ExpectIds(icons, 1, 14);
+        ExpectIds(enemies, 1, kCreatureKindCount);
+        ExpectIds(icons, 1, kCreatureKindCount);
         for (const auto& [kind, name] : EnumNames<EnemyDinosaurType>::kValues) {
             const std::string id = std::to_string(static_cast<int>(kind));
             if (!ids(enemies).count(id)) continue;

@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
     app::CommandLine cmd;
     if (int code = app::ParseCommandLine(argc, argv, &cmd); code >= 0) return code;
 
-    if (cmd.bot || !cmd.hostConfig.empty()) {
-        std::fprintf(stderr, "dinoisle: %s is not part of this build yet\n",
-                     cmd.bot ? "--bot" : "--host-config");
+    if (!cmd.hostConfig.empty()) {
+        std::fprintf(stderr, "dinoisle: --host-config is not part of this build yet\n");
         return 2;
     }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
@@ -46,6 +45,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         cmd.dataDir = *folder;
+    }
+    if (cmd.bot) {
+        if (!cmd.script.empty() || !cmd.screenshot.empty()) {
+            std::fprintf(stderr, "dinoisle: --bot plays on its own, headless: leave out %s\n",
+                         cmd.script.empty() ? "--screenshot" : "--script");
+            return 2;
+        }
+        return app::RunBot(cmd);
     }
     app::LoadedScript script;
     if (!cmd.script.empty() && !app::LoadScript(cmd.script, &script, std::cerr)) return 2;

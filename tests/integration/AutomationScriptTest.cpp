@@ -200,6 +200,14 @@ TEST(ScriptRun, AFailedAssertStopsTheRunWithItsLine) {
     EXPECT_EQ(err, "t:2: assert frames: expected 11, got 10\n");
 }
 
+TEST(ScriptRun, AnExpectedTextThatIsNotUtf8FailsItsAssertWithoutACrash) {
+    FakeGame game;
+    std::string out, err;
+    const auto r = RunOn(game, "assert state caf\xe9\n", &out, &err);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(err, "t:1: assert state: expected \"caf\xEF\xBF\xBD\", got \"UnStart\"\n");
+}
+
 TEST(ScriptRun, ARefusedStateChangeAndAMissingValueFail) {
     FakeGame game;
     std::string out, err;

@@ -198,6 +198,23 @@ TEST_F(CreatureScriptTest, ASleepingCreatureWakesWithinThreeSecondsOfThePlayerCo
     }
 }
 
+TEST_F(CreatureScriptTest, AFleeingCreatureStopsAtTheIslandsEdge) {
+    // A turtle bitten with its back to the island's north edge (z 500) flees over it: it stays
+    // on the island's ground instead of falling below the world.
+    ASSERT_EQ(Run("state start\nwait 2f\nset level 5\nput player 250 493 0\nspawn creature 2 250 496 180\n"
+                  "wait 1f\naction attack\nwait 1s\naction attack\nwait 12s\ndump creatures " +
+                  File("fled.json") + "\n")
+                  .exitCode,
+              0);
+    const nlohmann::json creatures = ReadJson("fled.json");
+    const nlohmann::json* turtle = CreatureById(creatures, 170);
+    ASSERT_NE(turtle, nullptr);
+    EXPECT_EQ(turtle->at("state"), "Escape") << *turtle;
+    const nlohmann::json& at = turtle->at("position");
+    EXPECT_LE(at[2].get<double>(), 500.0) << *turtle;
+    EXPECT_GT(at[1].get<double>(), -10.0) << *turtle;
+}
+
 TEST_F(CreatureScriptTest, RefusedCreatureCommandsStopTheRunWithTheirLine) {
     struct Case {
         const char* command;

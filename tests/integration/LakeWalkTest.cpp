@@ -57,6 +57,17 @@ TEST(LakeWalk, ASetLevelTakesEffectOnThePlayerAtOnce) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST(LakeWalk, TheIslandsEdgeHoldsThePlayer) {
+    // Walking west from near the island's edge: the player stops at the edge instead of falling
+    // off the world below it.
+    testing_support::TempDir dir;
+    const RunResult run = RunScript(
+        "state start\nwait 2f\nput player 40 160 270\njoystick 0 1\nwait 15s\n"
+        "assert player.position.0 0..3\nassert player.position.1 -10..0\nassert player.position.2 159..161\n",
+        dir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(LakeWalk, AFailedAssertNamesItsLineAndFailsTheRun) {
     testing_support::TempDir dir;
     const RunResult run = RunScript("state start\nwait 1s\nassert player.vitals.thirst 0..10\n", dir);

@@ -39,6 +39,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
         {"screenshot", {1, 1, "screenshot <file.png>"}},
+        {"background", {0, 0, "background"}},
     };
     return verbs;
 }
@@ -330,7 +331,8 @@ bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected)
 std::string DescribeExpectation(const Expectation& expected) {
     if (expected.min || expected.max)
         return engine::FormatGeneral(*expected.min) + ".." + engine::FormatGeneral(*expected.max);
-    return expected.value->dump();
+    // A script's text need not be UTF-8: bytes that are not are shown replaced, never thrown on.
+    return expected.value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace app

@@ -36,7 +36,7 @@ nlohmann::json Vec(const glm::vec3& v) {
 }
 
 game::SelfAnimal* Player() {
-    return game::CharacterMgr::Instance ? game::CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    return game::CharacterMgr::Instance() ? game::CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
 }
 
 /// The population, once the game scene has made it.
@@ -71,7 +71,7 @@ GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
 void GameAutomation::DriveJoystick() {
     // The joystick is held across frames: it moves the dinosaur in every input phase, as the
     // on-screen joystick does while a finger rests on it.
-    game::MoveMgr* move = game::MoveMgr::Instance;
+    game::MoveMgr* move = game::MoveMgr::Instance();
     if (move == nullptr) return;
     if (holding) {
         if (!started) {
@@ -103,7 +103,7 @@ void GameAutomation::ReleaseJoystick() {
 }
 
 bool GameAutomation::DoAction(std::string_view action, std::string* reason) {
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) {
         *reason = "the player character is not in the scene";
         return false;
@@ -140,7 +140,7 @@ void GameAutomation::Pinch(float distance) {
 }
 
 bool GameAutomation::SetState(std::string_view operation, std::string* error) {
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::GameMgr* mgr = game::GameMgr::Instance();
     if (mgr == nullptr) {
         *error = "the game manager is not in the scene yet";
         return false;
@@ -200,13 +200,18 @@ bool GameAutomation::SetValue(std::string_view name, double value, std::string* 
     return true;
 }
 
+void GameAutomation::Background() {
+    session.Pause(true);
+    session.Pause(false);
+}
+
 nlohmann::json GameAutomation::Snapshot() {
     return game::GameSnapshot(session.GetWorld());
 }
 
 int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {
     game::AnimalMgr* animals = Population();
-    if (game::GameMgr::Instance == nullptr || animals == nullptr) {
+    if (game::GameMgr::Instance() == nullptr || animals == nullptr) {
         *error = "the island's creatures are not there yet";
         return -1;
     }
@@ -233,7 +238,7 @@ int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::st
 }
 
 bool GameAutomation::PutPlayer(float x, float z, float yaw, std::string* error) {
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) {
         *error = "the player character is not in the scene";
         return false;

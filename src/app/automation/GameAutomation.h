@@ -30,6 +30,7 @@ class GameAutomation : public AutomationTarget {
     bool SetState(std::string_view operation, std::string* error) override;
     bool SetValue(std::string_view name, double value, std::string* error) override;
     nlohmann::json Snapshot() override;
+    void Background() override;
     int SpawnCreature(int kind, float x, float z, float yaw, std::string* error) override;
     bool PutPlayer(float x, float z, float yaw, std::string* error) override;
     nlohmann::json Creatures() override;

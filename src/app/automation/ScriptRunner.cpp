@@ -42,6 +42,8 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
             target.Swipe({static_cast<float>(Number(c.args[0])), static_cast<float>(Number(c.args[1]))});
         } else if (c.verb == "pinch") {
             target.Pinch(static_cast<float>(Number(c.args[0])));
+        } else if (c.verb == "background") {
+            target.Background();
         } else if (c.verb == "state") {
             if (!target.SetState(c.args[0], &error)) return fail(c, error), result;
         } else if (c.verb == "set") {

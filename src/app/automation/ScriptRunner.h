@@ -30,6 +30,8 @@ class AutomationTarget {
     /// A developer-console change of a player value.
     virtual bool SetValue(std::string_view name, double value, std::string* error) = 0;
     virtual nlohmann::json Snapshot() = 0;
+    /// The app goes to the background and comes back at once: its save point runs.
+    virtual void Background() {}
 
     // Creatures. A target without creatures refuses them (the defaults).
     /// A creature of a kind (creature table id) on the ground at (x, z) facing yaw degrees;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
@@ -22,7 +23,6 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
 
-#include <cassert>
 #include <random>
 
 namespace engine {
@@ -117,7 +117,7 @@ World* World::Current() {
 }
 
 World& World::Get() {
-    assert(gCurrent != nullptr && "no World exists");
+    DINO_ASSERT(gCurrent != nullptr && "no World exists");
     return *gCurrent;
 }
 

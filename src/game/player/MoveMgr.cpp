@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameData.h"
+#include "game/core/IslandEdge.h"
 #include "game/player/AnimatorMgr.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
@@ -19,18 +20,16 @@ constexpr int kDistanceSampleSteps = 10;
 
 }  // namespace
 
-MoveMgr* MoveMgr::Instance = nullptr;
-
 MoveMgr::~MoveMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::Init(CharacterMgr* c, AnimatorMgr* anim, SelfAnimal* a) {
-    if (Instance == nullptr) Instance = this;
+    if (Instance() == nullptr) SceneInstance<MoveMgr>::Set(this);
     characterMgr = c;
     animMrg = anim;
     selfAnimal = a;
@@ -90,6 +89,8 @@ void MoveMgr::FixedUpdateFrame(float fixdt) {
     const bool running = characterMgr != nullptr && characterMgr->IsRunning();
     const float speed = running && inputVec.y >= 0.0f ? selfAnimal->runSpeed : selfAnimal->walkSpeed;
     glm::vec3 d = mTransform->Forward() * fixdt * speed * inputVec.y;
+    // The island's edge holds the player: no step goes where no ground lies below.
+    if (!GroundAhead(mTransform->Position(), d, SelfAnimal::kGroundLayer)) d.x = d.z = 0.0f;
     d.y -= gravity * fixdt;  // a constant fall, not an accumulating velocity
     moveDire = d;
     if (mCharacter != nullptr) {

@@ -346,8 +346,8 @@ void SelfAnimal::Drink() {
 }
 
 void SelfAnimal::ShakeCamera(float time) {
-    if (CameraController::Instance != nullptr)
-        CameraController::Instance->ActiveShake(time, kShakeLow, kShakeHigh);
+    if (CameraController::Instance() != nullptr)
+        CameraController::Instance()->ActiveShake(time, kShakeLow, kShakeHigh);
 }
 
 void SelfAnimal::Yell() {

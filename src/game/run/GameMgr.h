@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/GameEnums.h"
+#include "game/data/SingletonBase.h"
 
 #include <string_view>
 
@@ -34,7 +35,7 @@ class GameMgr : public engine::Component {
     static constexpr std::string_view kAdBridgeName = "TamoSdkUtil";
 
     /// The scene's game manager; set at its creation.
-    static GameMgr* Instance;
+    static GameMgr* Instance() { return SceneInstance<GameMgr>::Get(); }
 
     State gameState = State::UnStart;
 

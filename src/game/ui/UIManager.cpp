@@ -27,8 +27,8 @@ void UIManager::OnApplicationQuit() {
 
 bool UIManager::SaveState() {
     PlayerData& save = PlayerData::Instance();
-    if (CharacterMgr::Instance != nullptr) {
-        save.SetLastQuitPos(CharacterMgr::Instance->Owner().GetTransform().Position());
+    if (CharacterMgr::Instance() != nullptr) {
+        save.SetLastQuitPos(CharacterMgr::Instance()->Owner().GetTransform().Position());
     }
     EnvironmentMgr::Instance().SaveData();
     const bool record = save.SaveData();

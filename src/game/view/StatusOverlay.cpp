@@ -140,7 +140,8 @@ void StatusOverlay::Refresh() {
     const bool failing = UIManager::HasInstance() && UIManager::Instance().ProgressUnsaved();
     if (unsaved->Owner().ActiveSelf() != failing) unsaved->Owner().SetActive(failing);
 
-    SelfAnimal* self = CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    SelfAnimal* self =
+        CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
     if (self == nullptr) return;
     const std::array<std::pair<float, float>, 4> gauges = {{{self->curHp(), self->maxHp},
                                                             {self->curHunger(), self->maxHunger},

@@ -3,6 +3,7 @@
 // fights. After every frame the population must stay sound: each creature in exactly one list,
 // health within its range, nobody below the ground or off the island, no dead companion following.
 #include "game/core/GameCoreFixture.h"
+#include "game/creatures/PopulationInvariants.h"
 
 #include "engine/core/Log.h"
 #include "engine/geometry/Heightmap.h"
@@ -35,9 +36,6 @@ namespace {
 
 constexpr int kFramesPerSecond = 30;
 constexpr int kSoakSeconds = 30 * 60;
-/// How far below the ground a body's origin may be: contact slop, and a sinking corpse goes 2 down.
-constexpr float kBelowGroundSlack = 0.5f;
-constexpr float kSinkSlack = 2.6f;
 /// The player engages creatures nearer than this, and wanders between these points otherwise.
 constexpr float kEngageRange = 30.0f;
 const glm::vec3 kWaypoints[] = {{265, 0, 247}, {320, 0, 300}, {300, 0, 190}, {200, 0, 200},
@@ -78,11 +76,11 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     LoadGameScene();
     game::PlayerData::Instance().SetPlayerLevel(10);
     session->RunFrames(1);
-    ASSERT_NE(game::GameMgr::Instance, nullptr);
-    game::GameMgr::Instance->GameStart();
+    ASSERT_NE(game::GameMgr::Instance(), nullptr);
+    game::GameMgr::Instance()->GameStart();
 
     game::AnimalMgr& animals = game::AnimalMgr::Instance();
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     ASSERT_NE(character, nullptr);
     game::SelfAnimal* player = character->GetSelfAnimal();
     ASSERT_NE(player, nullptr);
@@ -96,7 +94,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     std::size_t waypoint = 0;
     game::EnemyAnimal* prey = nullptr;
     session->SetInputSource([&](engine::Input&) {
-        game::MoveMgr* move = game::MoveMgr::Instance;
+        game::MoveMgr* move = game::MoveMgr::Instance();
         if (move == nullptr) return;
         const glm::vec3 at = player->GetTransform().Position();
         glm::vec3 to = (prey != nullptr ? prey->GetTransform()->Position() : goal) - at;
@@ -112,15 +110,9 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     auto fault = [&](int frame, const std::string& text) {
         if (faults.size() < 20) faults.push_back(fmt::format("t={:.1f}s: {}", frame / 30.0f, text));
     };
-    std::vector<int> seen(population.size());
-    std::unordered_map<const game::EnemyAnimal*, int> indexOf;
-    for (std::size_t i = 0; i < population.size(); ++i)
-        indexOf[population[i]] = static_cast<int>(i);
+    PopulationInvariants invariants(population, *ground);
     int attacks = 0;
-    int deaths = 0;
-    int respawns = 0;
     int recruits = 0;
-    std::vector<bool> wasDead(population.size(), false);
 
     const int frames = kSoakSeconds * kFramesPerSecond;
     for (int frame = 0; frame < frames; ++frame) {
@@ -150,66 +142,23 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
             player->SetCurHp(player->maxHp);
         }
         session->RunFrames(1);
-        if (game::GameMgr::Instance->gameState != game::GameState::Live) {
+        if (game::GameMgr::Instance()->gameState != game::GameState::Live) {
             fault(frame, "the game left the live state");
             break;
         }
 
-        std::fill(seen.begin(), seen.end(), 0);
-        auto index = [&](game::EnemyAnimal* ea) -> int {
-            auto it = indexOf.find(ea);
-            return it == indexOf.end() ? -1 : it->second;
-        };
-        for (game::EnemyAnimal* ea : animals.GetEnemyAnimalList()) {
-            const int i = index(ea);
-            if (i < 0) {
-                fault(frame, "an unknown creature in the active list");
-                continue;
-            }
-            ++seen[static_cast<std::size_t>(i)];
-        }
-        for (game::EnemyAnimal* ea : animals.GetWaitRebornAnimalList()) {
-            const int i = index(ea);
-            if (i < 0) {
-                fault(frame, "an unknown creature in the respawn queue");
-                continue;
-            }
-            ++seen[static_cast<std::size_t>(i)];
-        }
-        for (std::size_t i = 0; i < population.size(); ++i) {
-            game::EnemyAnimal& ea = *population[i];
-            const std::string who = fmt::format("creature {} ({})", i, ea.id);
-            auto* companion = dynamic_cast<game::FriendAnimal*>(&ea);
-            // Companions restored from the save and pooled leave both lists; island creatures never do.
-            if (seen[i] != 1 && (ea.HasSpawnEntry() || seen[i] > 1))
-                fault(frame, fmt::format("{} is in {} lists", who, seen[i]));
-            if (ea.curHp() < 0.0f || ea.curHp() > ea.maxHp)
-                fault(frame, fmt::format("{} health {} outside 0..{}", who, ea.curHp(), ea.maxHp));
-            const glm::vec3 p = ea.GetTransform()->Position();
-            if (!ground->Contains(p.x, p.z))
-                fault(frame, fmt::format("{} off the island at {},{}", who, p.x, p.z));
-            const float slack = ea.isWaitForReborn ? kSinkSlack : kBelowGroundSlack;
-            if (ea.isActive && ground->Contains(p.x, p.z) && p.y < ground->HeightAt(p.x, p.z) - slack)
-                fault(frame, fmt::format("{} below the ground: y {} under {}", who, p.y,
-                                         ground->HeightAt(p.x, p.z)));
-            if (companion != nullptr && companion->isFriend &&
-                (ea.isDead || ea.curStateType == game::StateType::Death))
-                fault(frame, who + " follows the player while dead");
-            if (ea.isDead && !wasDead[i]) ++deaths;
-            if (!ea.isDead && wasDead[i]) ++respawns;
-            wasDead[i] = ea.isDead;
-        }
+        invariants.Check(animals, [&](const std::string& text) { fault(frame, text); });
         if (player->FriendCount() > recruits) recruits = player->FriendCount();
         if (!faults.empty() && faults.size() >= 20) break;
     }
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
     // The run really was a fight: creatures died and came back, and companions joined.
     EXPECT_GT(attacks, 100);
-    EXPECT_GT(deaths, 10);
-    EXPECT_GT(respawns, 5);
+    EXPECT_GT(invariants.Deaths(), 10);
+    EXPECT_GT(invariants.Respawns(), 5);
     EXPECT_GT(recruits, 0);
-    RecordProperty("deaths", deaths);
-    RecordProperty("respawns", respawns);
+    RecordProperty("deaths", invariants.Deaths());
+    RecordProperty("respawns", invariants.Respawns());
 }
 
 }  // namespace

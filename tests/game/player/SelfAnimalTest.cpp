@@ -91,7 +91,7 @@ TEST_F(SelfAnimalTest, StarvationKillsOnTheFourthTickAndDeathIsReportedOnce) {
     int deaths = 0;
     int gameEnds = 0;
     a.DeadEvent.Subscribe([&] { ++deaths; });
-    game::CharacterMgr::Instance->GameEndRequest.Subscribe([&] { ++gameEnds; });
+    game::CharacterMgr::Instance()->GameEndRequest.Subscribe([&] { ++gameEnds; });
     a.SetCurHunger(0.0f);
     Frames(4);
     EXPECT_NEAR(a.curHp(), 0.7f * a.maxHp, 1e-3f * a.maxHp);
@@ -229,7 +229,7 @@ TEST_F(SelfAnimalTest, RevivalRefillsTheGaugesAndClearsTheActionLock) {
     a.SetCurHunger(10.0f);
     a.SetCurHp(0.0f);
     ASSERT_TRUE(a.isDead);
-    game::CharacterMgr::Instance->Reborn();
+    game::CharacterMgr::Instance()->Reborn();
     EXPECT_FALSE(a.isDead);
     EXPECT_FALSE(a.isForceStopMove);
     EXPECT_FLOAT_EQ(a.curHp(), a.maxHp);

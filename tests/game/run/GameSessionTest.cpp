@@ -77,7 +77,7 @@ TEST_F(GameSessionTest, TheStartSceneLoadsTheGameSceneWithItsObjects) {
 
 TEST_F(GameSessionTest, ThePlayerStandsOnTheIsland) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunSeconds(3.0f);
     engine::GameObject* player = world->Scenes().Find("Player");
     const glm::vec3 p = player->GetTransform().Position();
@@ -119,7 +119,7 @@ TEST_F(GameSessionTest, HostMessagesReachTheObjectOfThatNameBeforeTheFrameRuns) 
 
 TEST_F(GameSessionTest, QuittingSavesThePositionTheDayAndTheSettings) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunFrames(5);
     engine::GameObject* player = world->Scenes().Find("Player");
     player->GetTransform().SetPosition({123.44f, 7.0f, 210.06f});
@@ -161,7 +161,7 @@ TEST_F(GameSessionTest, GoingToTheBackgroundSavesComingBackDoesNot) {
 
 TEST_F(GameSessionTest, TheGameSavesEveryTwoMinutesOfPlayAndAtEachLevelUp) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunFrames(2);
     auto onDisk = [] { return game::PlayerData().Coin(); };
     game::PlayerData::Instance().SetCoin(4321);
@@ -172,10 +172,10 @@ TEST_F(GameSessionTest, TheGameSavesEveryTwoMinutesOfPlayAndAtEachLevelUp) {
 
     // Paused time is not play.
     game::PlayerData::Instance().SetCoin(99);
-    game::GameMgr::Instance->GamePause();
+    game::GameMgr::Instance()->GamePause();
     session->RunSeconds(game::GameMgr::kAutosaveSeconds + 5.0f);
     EXPECT_EQ(onDisk(), 4321);
-    game::GameMgr::Instance->GameResume();
+    game::GameMgr::Instance()->GameResume();
 
     // A level-up saves at the end of its frame.
     game::PlayerData::Instance().SetCoin(55);
@@ -186,7 +186,7 @@ TEST_F(GameSessionTest, TheGameSavesEveryTwoMinutesOfPlayAndAtEachLevelUp) {
 
 TEST_F(GameSessionTest, ASaveThatCannotBeWrittenIsReportedAndTriedAgainAtTheNextSavePoint) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunFrames(2);
     // A folder where the save should be: no write can replace it.
     const std::filesystem::path file = DataDir() / "PlayerData";

@@ -2,6 +2,8 @@
 
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
+#include "game/core/IslandEdge.h"
+#include "game/player/SelfAnimal.h"
 
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
@@ -52,7 +54,11 @@ void TurnToward(engine::Transform& transform, const glm::quat& target, float fac
 void Step(engine::RigidBody* body, engine::Transform& transform, float speed, float maxV,
           const glm::quat& targetRotation, float turnFactor) {
     if (body != nullptr) {
-        ApplyVelocityToward(*body, transform.Forward() * speed, maxV);
+        // The island's edge holds a creature: it stops where no ground lies ahead.
+        const glm::vec3 forward = transform.Forward();
+        const bool ground =
+            speed == 0.0f || GroundAhead(transform.Position(), forward * speed, SelfAnimal::kGroundLayer);
+        ApplyVelocityToward(*body, ground ? forward * speed : glm::vec3(0.0f), maxV);
         ApplyExtraGravity(*body);
     }
     TurnToward(transform, targetRotation, turnFactor);

@@ -32,8 +32,9 @@ void ApplyExtraGravity(engine::RigidBody& body);
 /// scaled by time, so a factor of 1 or more turns fully in one step.
 void TurnToward(engine::Transform& transform, const glm::quat& target, float factor);
 
-/// The whole step: velocity toward forward * speed (clamped by maxV), extra gravity, then the turn.
-/// A missing body skips the movement parts; the turn still happens.
+/// The whole step: velocity toward forward * speed (clamped by maxV), or toward standing still
+/// where no ground lies ahead (the island's edge), extra gravity, then the turn. A missing body
+/// skips the movement parts; the turn still happens.
 void Step(engine::RigidBody* body, engine::Transform& transform, float speed, float maxV,
           const glm::quat& targetRotation, float turnFactor);
 

@@ -1,0 +1,89 @@
+// PopulationInvariants: what must hold of the island's population after every frame of play:
+// each creature in exactly one list (companions restored from the save and pooled may leave
+// both), health within its range, nobody off the island or below the ground, no dead companion
+// following. It also counts deaths and respawns, so a soak can tell that there was a fight.
+#pragma once
+
+#include "engine/geometry/Heightmap.h"
+#include "engine/scene/Transform.h"
+#include "game/creatures/AnimalMgr.h"
+#include "game/creatures/EnemyAnimal.h"
+#include "game/creatures/FriendAnimal.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gamecore_test {
+
+class PopulationInvariants {
+  public:
+    /// How far below the ground a body's origin may be: contact slop, and a sinking corpse goes 2 down.
+    static constexpr float kBelowGroundSlack = 0.5f;
+    static constexpr float kSinkSlack = 2.6f;
+
+    PopulationInvariants(std::vector<game::EnemyAnimal*> population, const engine::Heightmap& ground)
+        : population(std::move(population)),
+          ground(ground),
+          seen(this->population.size()),
+          wasDead(this->population.size(), false) {
+        for (std::size_t i = 0; i < this->population.size(); ++i)
+            indexOf[this->population[i]] = static_cast<int>(i);
+    }
+
+    /// Checks the population now; each fault goes to fault as a sentence.
+    void Check(game::AnimalMgr& animals, const std::function<void(const std::string&)>& fault) {
+        std::fill(seen.begin(), seen.end(), 0);
+        auto count = [&](const std::vector<game::EnemyAnimal*>& list, const char* where) {
+            for (game::EnemyAnimal* ea : list) {
+                auto it = indexOf.find(ea);
+                if (it == indexOf.end()) {
+                    fault(std::string("an unknown creature in the ") + where);
+                    continue;
+                }
+                ++seen[static_cast<std::size_t>(it->second)];
+            }
+        };
+        count(animals.GetEnemyAnimalList(), "active list");
+        count(animals.GetWaitRebornAnimalList(), "respawn queue");
+        for (std::size_t i = 0; i < population.size(); ++i) {
+            game::EnemyAnimal& ea = *population[i];
+            const std::string who = fmt::format("creature {} ({})", i, ea.id);
+            auto* companion = dynamic_cast<game::FriendAnimal*>(&ea);
+            // Companions restored from the save and pooled leave both lists; island creatures never do.
+            if (seen[i] != 1 && (ea.HasSpawnEntry() || seen[i] > 1))
+                fault(fmt::format("{} is in {} lists", who, seen[i]));
+            if (ea.curHp() < 0.0f || ea.curHp() > ea.maxHp)
+                fault(fmt::format("{} health {} outside 0..{}", who, ea.curHp(), ea.maxHp));
+            const glm::vec3 p = ea.GetTransform()->Position();
+            if (!ground.Contains(p.x, p.z)) fault(fmt::format("{} off the island at {},{}", who, p.x, p.z));
+            const float slack = ea.isWaitForReborn ? kSinkSlack : kBelowGroundSlack;
+            if (ea.isActive && ground.Contains(p.x, p.z) && p.y < ground.HeightAt(p.x, p.z) - slack)
+                fault(fmt::format("{} below the ground: y {} under {}", who, p.y, ground.HeightAt(p.x, p.z)));
+            if (companion != nullptr && companion->isFriend &&
+                (ea.isDead || ea.curStateType == game::StateType::Death))
+                fault(who + " follows the player while dead");
+            if (ea.isDead && !wasDead[i]) ++deaths;
+            if (!ea.isDead && wasDead[i]) ++respawns;
+            wasDead[i] = ea.isDead;
+        }
+    }
+
+    int Deaths() const { return deaths; }
+    int Respawns() const { return respawns; }
+
+  private:
+    std::vector<game::EnemyAnimal*> population;
+    const engine::Heightmap& ground;
+    std::unordered_map<const game::EnemyAnimal*, int> indexOf;
+    std::vector<int> seen;
+    std::vector<bool> wasDead;
+    int deaths = 0;
+    int respawns = 0;
+};
+
+}  // namespace gamecore_test
