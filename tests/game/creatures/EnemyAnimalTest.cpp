@@ -172,8 +172,7 @@ TEST_P(CreatureBodyTest, StrikeClipHitsThePlayerThroughItsAttackEvent) {
     creature->ap = 7.0f;
     const float before = self.curHp();
     creature->animMgr->DoAttack();
-    for (int i = 0; i < 90; ++i)
-        creature->OnUpdate(kFrameDt);
+    RunFrames(*creature, 3.0f);
     EXPECT_LT(self.curHp(), before) << kind.prefab << ": the attack clip has no working \"Attack\" event";
 }
 
