@@ -236,7 +236,11 @@ class Checker {
                 scratch.Destroy(built);
             ++report.prefabs;
             for (const engine::LogRecord& record : capture.records) {
-                if (record.level == engine::LogLevel::Info) continue;
+                // Sprites resolve against the atlases of a running game, which this build has
+                // not loaded; CheckUIPrefabs checks every sprite name against the atlases.
+                if (record.level == engine::LogLevel::Info ||
+                    record.text.find(": no sprite \"") != std::string::npos)
+                    continue;
                 Add(PrefabProblem(file.string(), record.text));
             }
         }
@@ -521,13 +525,15 @@ class Checker {
 
     /// Every sprite a table names is in the UI atlas; every fixed name of the screens in its atlas,
     /// in both languages where it has variants.
+    /// Loaded by CheckSprites; UI prefabs are checked against them.
+    engine::SpriteAtlas atlases[2];
+
     struct SpriteColumn {
         CsvTable* table;
         const char* column;
     };
     void CheckSprites(std::initializer_list<SpriteColumn> columns) {
         const engine::Resources& resources = engine::World::Get().GetResources();
-        engine::SpriteAtlas atlases[2];
         const std::string_view paths[2] = {AtlasManager::kUIAtlasPath, AtlasManager::kBigUIAtlasPath};
         for (int i = 0; i < 2; ++i) {
             if (!resources.Exists(paths[i]) || !atlases[i].Load(resources, paths[i]))
@@ -640,7 +646,149 @@ class Checker {
         if (Document("Config/UIPanelData", true)) {
             for (const auto& e : UIPanelData::Instance().Errors())
                 Add(e);
+            CheckPanels(UIPanelData::Instance());
         }
+        CheckUIPrefabs();
+    }
+
+    /// Every panel the game shows is listed once, has a prefab, and the dialogs shown during
+    /// play sit on PopPanel so that the HUD stays behind them.
+    void CheckPanels(const UIPanelData& data) {
+        const std::string file = std::string(UIPanelData::kResourcePath);
+        const engine::Resources& resources = engine::World::Get().GetResources();
+        std::set<PanelType> listed;
+        int entry = 0;
+        for (const UIPanelStruct& item : data.MainSceneUIList) {
+            ++entry;
+            const std::string name(EnumName(item.panelType));
+            if (!listed.insert(item.panelType).second) {
+                Add(DataError{file, entry, 0,
+                              "MainSceneUIList entry " + std::to_string(entry) + ": " + name +
+                                  " is listed twice; the game skips the entry"});
+                continue;
+            }
+            if (!resources.Exists("Prefab/UI/Panel/" + name))
+                Add(DataError{file, entry, 0,
+                              "MainSceneUIList entry " + std::to_string(entry) + ": " + name +
+                                  " has no prefab UI/Panel/" + name});
+        }
+        for (const auto& [type, name] : EnumNames<PanelType>::kValues) {
+            if (type == PanelType::None || type == PanelType::SettingPanel || listed.count(type)) continue;
+            Problem(file, std::string(name) + " is shown by the game but not listed in MainSceneUIList");
+        }
+        for (PanelType type :
+             {PanelType::TipsPanel, PanelType::MissionAccomplishPanel, PanelType::PlayerUpgradeAwardPanel,
+              PanelType::RebornGiftPanel, PanelType::RecoverGiftPanel, PanelType::PropertyGiftPanel,
+              PanelType::CoinGiftPanel}) {
+            if (listed.count(type) && data.GetPanelLayerType(type) != PanelLayerType::PopPanel)
+                Problem(file, std::string(EnumName(type)) +
+                                  " is shown during play and must sit on PopPanel to leave the HUD visible");
+        }
+    }
+
+    /// The UI prefabs (UI/Panel and UI/Item): every sprite is in its atlas and every caption key
+    /// has both languages.
+    void CheckUIPrefabs() {
+        namespace fs = std::filesystem;
+        std::set<std::string> seen;
+        for (const fs::path& root : engine::World::Get().GetResources().Roots()) {
+            const fs::path folder = root / "Prefab" / "UI";
+            std::error_code ec;
+            if (!fs::is_directory(folder, ec)) continue;
+            std::vector<fs::path> files;
+            for (const auto& f : fs::recursive_directory_iterator(folder, ec))
+                if (f.is_regular_file() && f.path().extension() == ".json") files.push_back(f.path());
+            std::sort(files.begin(), files.end());
+            for (const fs::path& f : files) {
+                const std::string relative = fs::relative(f, root, ec).generic_string();
+                if (!seen.insert(relative).second) continue;  // an earlier root's file wins
+                auto asset = engine::World::Get().GetResources().LoadText(relative, true);
+                // Bounded: the walk below nests once per level of the file.
+                const std::optional<nlohmann::json> prefab = engine::ParseJson(
+                    asset ? asset->text : std::string(), nullptr, {}, /*ignoreComments=*/true);
+                if (!prefab) {
+                    // CheckPrefabs reports how it fails to parse.
+                    continue;
+                }
+                CheckUINode(*prefab, relative, "");
+            }
+        }
+    }
+
+    void CheckUINode(const nlohmann::json& node, const std::string& file, const std::string& path) {
+        if (!node.is_object()) return;
+        const std::string here = path + "/" + node.value("name", std::string("?"));
+        if (auto components = node.find("components"); components != node.end() && components->is_array()) {
+            for (const auto& component : *components) {
+                if (!component.is_object()) continue;
+                auto fields = component.find("fields");
+                if (fields == component.end() || !fields->is_object()) continue;
+                const std::string type = component.value("type", std::string());
+                if (type == "LocalizedSprite") {
+                    CheckLocalizedSprite(*fields, file, here + " " + type);
+                } else {
+                    CheckUIFields(*fields, file, here + " " + type);
+                }
+            }
+        }
+        if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+            for (const auto& child : *children)
+                CheckUINode(child, file, here);
+        }
+    }
+
+    /// A picture per language: the atlas holds "<sprite>_CN" and "<sprite>_EN".
+    void CheckLocalizedSprite(const nlohmann::json& fields, const std::string& file,
+                              const std::string& where) {
+        const std::string atlasName = fields.value("atlas", std::string("UIAtlas"));
+        const std::string name = fields.value("sprite", std::string());
+        const auto atlas = EnumFromName<AtlasType>(atlasName);
+        if (!atlas) {
+            Problem(file, where + ": atlas \"" + atlasName + "\" is not an atlas");
+            return;
+        }
+        const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+        if (!a.IsLoaded() || name.empty()) return;
+        for (const auto& [language, languageName] : EnumNames<LanguageType>::kValues) {
+            const std::string variant = name + "_" + std::string(languageName);
+            if (!a.Contains(variant))
+                Problem(file, where + ": sprite \"" + variant + "\" is not in " + a.Source());
+        }
+    }
+
+    /// A sprite is written {"atlas": "UIAtlas", "name": "..."} or "UIAtlas/name"; a caption
+    /// key as "key" (a text component's localization key).
+    void CheckUIFields(const nlohmann::json& fields, const std::string& file, const std::string& where) {
+        for (const char* spriteKey : {"sprite", "highlightedSprite", "pressedSprite", "disabledSprite"}) {
+            auto it = fields.find(spriteKey);
+            if (it == fields.end()) continue;
+            std::string atlasName = "UIAtlas", name;
+            if (it->is_object()) {
+                atlasName = it->value("atlas", atlasName);
+                name = it->value("name", std::string());
+            } else if (it->is_string()) {
+                const std::string value = it->get<std::string>();
+                const auto slash = value.find('/');
+                if (slash != std::string::npos) {
+                    atlasName = value.substr(0, slash);
+                    name = value.substr(slash + 1);
+                } else {
+                    name = value;
+                }
+            }
+            if (name.empty()) continue;
+            const auto atlas = EnumFromName<AtlasType>(atlasName);
+            if (!atlas) {
+                Problem(file, where + ": " + spriteKey + " names no atlas \"" + atlasName + "\"");
+                continue;
+            }
+            const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+            if (a.IsLoaded() && !a.Contains(name))
+                Problem(file, where + ": sprite \"" + name + "\" is not in " + a.Source());
+        }
+        if (auto key = fields.find("key");
+            key != fields.end() && key->is_string() && !key->get<std::string>().empty())
+            NeedKey(key->get<std::string>(), file + " " + where, 0);
     }
 };
 

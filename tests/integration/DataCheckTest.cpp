@@ -100,7 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BlankLine", "Data/CSV/FriendData.csv", "\n2,5", "\n\n2,5",
                    R"(FriendData\.csv:3: is a blank line)"},
         BrokenCase{"NoFinalLineFeed", "Data/CSV/FriendData.csv", "\n3,10\n", "\n3,10",
-                   R"(FriendData\.csv:4: the last line does not end with a line feed)"}),
+                   R"(FriendData\.csv:4: the last line does not end with a line feed)"},
+        BrokenCase{
+            "PanelWithoutPrefab", "Config/UIPanelData.json", "\"panelType\": \"TipsPanel\"",
+            "\"panelType\": \"SettingPanel\"",
+            R"(UIPanelData.*: MainSceneUIList entry \d+: SettingPanel has no prefab UI/Panel/SettingPanel)"},
+        BrokenCase{"ShownPanelNotListed", "Config/UIPanelData.json", "\"panelType\": \"TipsPanel\"",
+                   "\"panelType\": \"SettingPanel\"",
+                   R"(UIPanelData.*: TipsPanel is shown by the game but not listed)"},
+        BrokenCase{"PanelListedTwice", "Config/UIPanelData.json", "\"panelType\": \"MissionAccomplishPanel\"",
+                   "\"panelType\": \"GameUIPanel\"",
+                   R"(UIPanelData.*: MainSceneUIList entry \d+: GameUIPanel is listed twice)"},
+        BrokenCase{"PlayDialogOffPopPanel", "Config/UIPanelData.json",
+                   "{\"panelType\": \"TipsPanel\", \"layerType\": \"PopPanel\"}",
+                   "{\"panelType\": \"TipsPanel\", \"layerType\": \"Dialog2\"}",
+                   R"(UIPanelData.*: TipsPanel is shown during play and must sit on PopPanel)"},
+        BrokenCase{
+            "UISpriteNotInAtlas", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
+            "[\"ToolTipsUI\", {\"type\": \"UiImage\", \"fields\": {\"sprite\": \"UIAtlas/NoSuchIcon\"}}]",
+            R"(ToolTipsUI\.json: /ToolTipsUI UiImage: sprite "NoSuchIcon" is not in)"},
+        BrokenCase{"UICaptionWithoutText", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
+                   "[\"ToolTipsUI\", {\"type\": \"UiText\", \"fields\": {\"key\": \"NoSuchCaption\"}}]",
+                   R"(ToolTipsUI\.json /ToolTipsUI UiText: text key "NoSuchCaption" has no CN text)"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(DataCheckProgram, OneRootFaultIsOneLineWithTheCountOfWhatFollowsFromIt) {

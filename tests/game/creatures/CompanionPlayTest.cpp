@@ -88,7 +88,7 @@ class CompanionPlay : public creature_test::CreatureFixture {
     }
 
     static bool AnyPopUp(game::PopUpType type) {
-        for (const auto& tip : game::PopUpManager::Instance().Queue())
+        for (const auto& tip : game::PopUpManager::Instance().Requests())
             if (tip.popUpType == type) return true;
         return false;
     }
@@ -273,7 +273,7 @@ TEST_F(CompanionPlay, ALostCompanionFreesItsSlotAndComesBackUnrecruitedAtItsSpaw
     const int coins = save.Coin();
     const float kills = game::GameData::Instance().killCount;
     const auto reports = game::MissionCheckManager::Instance().killReports;
-    game::PopUpManager::Instance().ClearQueue();
+    game::PopUpManager::Instance().ClearRequests();
 
     EXPECT_TRUE(lost->BeAttack(lost->maxHp + 1.0f, nullptr));
     EXPECT_TRUE(lost->isDead);

@@ -428,7 +428,7 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     engine::LogCapture log;
     const float kills = game::GameData::Instance().killCount;
     auto& popUps = game::PopUpManager::Instance();
-    popUps.ClearQueue();
+    popUps.ClearRequests();
 
     EXPECT_TRUE(f->BeAttack(f->maxHp + 1.0f, nullptr));
     EXPECT_TRUE(f->isDead);
@@ -438,7 +438,7 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     EXPECT_EQ(game::MissionCheckManager::Instance().killReports, 1);
     bool coin = false;
     bool exp = false;
-    for (const auto& tip : popUps.Queue()) {
+    for (const auto& tip : popUps.Requests()) {
         coin = coin || tip.popUpType == game::PopUpType::Coin;
         exp = exp || tip.popUpType == game::PopUpType::Exp;
     }
