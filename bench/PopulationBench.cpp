@@ -3,7 +3,9 @@
 // everyone asleep; each at 1x, 2x and 4x the island's population (extra creatures are copies of the
 // spawn layout placed a few units beside the originals, on the ground). Each frame is set beside
 // the same bodies stepped by Bullet alone (BulletAlone.h), the same number of steps, in the same
-// process: bullet_alone_us is that cost per frame and ratio the game's whole frame over it.
+// process: bullet_alone_us is that cost per frame and ratio the game's whole frame over it. Both
+// are the CPU time of the thread (a machine shared with other work stretches the wall clock, not
+// the work), and the frame times reported are the game's.
 // A fixed number of frames after a settle period, so runs compare.
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/world/World.h"
@@ -20,7 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +53,13 @@ void GrowPopulation(bench::BenchGame& game, int scale) {
     }
 }
 
+/// CPU time of the calling thread.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 constexpr int kSettleFrames = 90;
 constexpr int kMeasuredFrames = 600;
 
@@ -78,22 +87,20 @@ void BM_PopulationFrame(benchmark::State& state, Wake wake) {
     for (game::EnemyAnimal* ea : animals.GetPopulation())
         if (ea->rigidBody != nullptr) alone.Add(*ea->rigidBody);
 
-    using Clock = std::chrono::steady_clock;
     double aloneSeconds = 0.0;
     double gameSeconds = 0.0;
     for (auto _ : state) {
         const std::uint64_t stepsBefore = physics.StepCount();
-        const auto start = Clock::now();
+        const double start = ThreadCpuSeconds();
         game.session->RunFrames(1);
-        const auto gameEnd = Clock::now();
+        const double gameEnd = ThreadCpuSeconds();
         const std::uint64_t steps = physics.StepCount() - stepsBefore;
         for (std::uint64_t i = 0; i < steps; ++i)
             alone.Step(engine::PhysicsWorld::kFixedDt, 1.0e6f, game::steering::kExtraGravity);
-        const auto aloneEnd = Clock::now();
-        const double frame = std::chrono::duration<double>(gameEnd - start).count();
-        gameSeconds += frame;
-        aloneSeconds += std::chrono::duration<double>(aloneEnd - gameEnd).count();
-        state.SetIterationTime(frame);
+        const double aloneEnd = ThreadCpuSeconds();
+        gameSeconds += gameEnd - start;
+        aloneSeconds += aloneEnd - gameEnd;
+        state.SetIterationTime(gameEnd - start);
     }
     int awake = 0;
     for (game::EnemyAnimal* ea : animals.GetEnemyAnimalList())

@@ -22,6 +22,16 @@ engine::WorldConfig HeadlessConfig(const CommandLine& cmd) {
     return config;
 }
 
+/// The quit save point of a headless run: the run's exit code, or kExitUnsaved (with a line on
+/// standard error) when it was 0 and the progress could not be saved. Nobody watches a headless
+/// run's screen: the exit code says the progress is lost.
+int QuitHeadless(game::GameSession& session, int code) {
+    if (session.Quit()) return code;
+    std::cerr << "dinoisle: the progress could not be saved in " << session.GetWorld().DataDir().string()
+              << " (see the log)\n";
+    return code == 0 ? kExitUnsaved : code;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
@@ -47,13 +57,7 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
         code = RunScript(script.commands, automation, script.source, std::cout, std::cerr).exitCode;
     }
     if (cmd.frames > 0) session.RunFrames(cmd.frames);
-    if (!session.Quit()) {
-        // Nobody watches a headless run's screen: the exit code says the progress is lost.
-        std::cerr << "dinoisle: the progress could not be saved in " << world.DataDir().string()
-                  << " (see the log)\n";
-        if (code == 0) code = kExitUnsaved;
-    }
-    return code;
+    return QuitHeadless(session, code);
 }
 
 int RunBot(const CommandLine& cmd) {
@@ -79,8 +83,7 @@ int RunBot(const CommandLine& cmd) {
                        {"detours", s.detours},
                        {"longestStuck", s.longestStuck}};
     std::cout << snapshot.dump() << "\n";
-    session.Quit();
-    return 0;
+    return QuitHeadless(session, 0);
 }
 
 }  // namespace app

@@ -27,3 +27,13 @@ kinds=$(grep -o 'X([a-z_]*, [0-9]*)' src/game/data/CreatureRoster.h | sed 's/X(\
 for kind in $kinds; do
     shoot "kinds/$kind.png" --view "$kind" --size 640x360 --day-time 120
 done
+# Low beside High: the same moments at both qualities (Low draws the scene at half size).
+mkdir -p "$out/quality"
+for quality in Low High; do
+    name=$(echo "$quality" | tr 'A-Z' 'a-z')
+    for view in player fight; do
+        rm -rf "$data/save"
+        "$program" --frames 60 --screenshot "$out/quality/$name-$view.png" --quality "$quality" \
+            --view "$view" --data-dir "$data/save" --day-time 120 > /dev/null
+    done
+done
