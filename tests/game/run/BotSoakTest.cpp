@@ -140,13 +140,15 @@ TEST_F(BotSoakTest, TheBotPlaysAndTheGameStaysSound) {
     EXPECT_LT(memory.back() - memory[1], 256.0) << ::testing::PrintToString(memory);
 
     const std::string summary = fmt::format(
-        "bot soak: {} min, seed {}: {} attacks, {} creature deaths, {} respawns, {} eats, {} drinks, {} "
+        "bot soak: {} min played, seed {}: {} attacks, {} creature deaths, {} respawns, {} eats, {} drinks, "
+        "{} "
         "recruits, "
         "{} points, {} revives, {} restarts, {} detours, longest stuck {:.1f} s; memory {:.0f} MB after a "
         "minute, "
         "{:.0f} MB at the end",
-        minutes, seed, s.attacks, invariants.Deaths(), invariants.Respawns(), s.eats, s.drinks, s.recruits,
-        s.pointsSpent, s.revives, s.restarts, s.detours, s.longestStuck, memory[1], memory.back());
+        frame / (60 * kFramesPerSecond), seed, s.attacks, invariants.Deaths(), invariants.Respawns(), s.eats,
+        s.drinks, s.recruits, s.pointsSpent, s.revives, s.restarts, s.detours, s.longestStuck, memory[1],
+        memory.back());
     std::printf("%s\n", summary.c_str());
     RecordProperty("summary", summary);
 }
