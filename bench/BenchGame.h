@@ -35,7 +35,7 @@ struct BenchGame {
         session = std::make_unique<game::GameSession>(*world);
         session->Begin();
         session->RunFrames(2);
-        game::GameMgr::Instance->GameStart();
+        game::GameMgr::Instance()->GameStart();
     }
     ~BenchGame() {
         session.reset();

@@ -1,19 +1,26 @@
 // The creature population's frame cost: one 30 fps frame of the whole game with every creature awake,
 // with the player at the island centre (only the creatures within the active distance awake), and with
 // everyone asleep; each at 1x, 2x and 4x the island's population (extra creatures are copies of the
-// spawn layout placed a few units beside the originals, on the ground).
+// spawn layout placed a few units beside the originals, on the ground). Each frame is set beside
+// the same bodies stepped by Bullet alone (BulletAlone.h), the same number of steps, in the same
+// process: bullet_alone_us is that cost per frame and ratio the game's whole frame over it.
+// A fixed number of frames after a settle period, so runs compare.
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/world/World.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/MapAnimalData.h"
+#include "game/creatures/states/Steering.h"
 #include "game/data/GameScriptableObj.h"
 #include "game/player/SelfAnimal.h"
+#include "game/run/GameScene.h"
 
 #include "BenchGame.h"
+#include "BulletAlone.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +51,9 @@ void GrowPopulation(bench::BenchGame& game, int scale) {
     }
 }
 
+constexpr int kSettleFrames = 90;
+constexpr int kMeasuredFrames = 600;
+
 void BM_PopulationFrame(benchmark::State& state, Wake wake) {
     bench::BenchGame game;
     const int scale = static_cast<int>(state.range(0));
@@ -54,29 +64,68 @@ void BM_PopulationFrame(benchmark::State& state, Wake wake) {
     game::AnimalMgr& animals = game::AnimalMgr::Instance();
     animals.CheckAnimalDistance();
     // Let the bodies settle on the ground and the states get going.
-    game.session->RunFrames(90);
-    for (auto _ : state)
+    game.session->RunFrames(kSettleFrames);
+
+    engine::PhysicsWorld& physics = game.world->Physics();
+    engine::GameObject* terrainObject =
+        game.world->Scenes().ActiveScene().Find(std::string(game::kTerrainName));
+    auto* terrain = terrainObject ? terrainObject->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    if (terrain == nullptr) {
+        state.SkipWithError("no terrain");
+        return;
+    }
+    bench::BulletAlone alone(*terrain, physics.Gravity());
+    for (game::EnemyAnimal* ea : animals.GetPopulation())
+        if (ea->rigidBody != nullptr) alone.Add(*ea->rigidBody);
+
+    using Clock = std::chrono::steady_clock;
+    double aloneSeconds = 0.0;
+    double gameSeconds = 0.0;
+    for (auto _ : state) {
+        const std::uint64_t stepsBefore = physics.StepCount();
+        const auto start = Clock::now();
         game.session->RunFrames(1);
+        const auto gameEnd = Clock::now();
+        const std::uint64_t steps = physics.StepCount() - stepsBefore;
+        for (std::uint64_t i = 0; i < steps; ++i)
+            alone.Step(engine::PhysicsWorld::kFixedDt, 1.0e6f, game::steering::kExtraGravity);
+        const auto aloneEnd = Clock::now();
+        const double frame = std::chrono::duration<double>(gameEnd - start).count();
+        gameSeconds += frame;
+        aloneSeconds += std::chrono::duration<double>(aloneEnd - gameEnd).count();
+        state.SetIterationTime(frame);
+    }
     int awake = 0;
     for (game::EnemyAnimal* ea : animals.GetEnemyAnimalList())
         if (ea->isActive) ++awake;
     state.counters["creatures"] = static_cast<double>(animals.GetPopulation().size());
     state.counters["awake"] = awake;
+    state.counters["bullet_bodies"] = alone.BodyCount();
+    state.counters["bullet_awake"] = alone.AwakeCount();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["bullet_alone_us"] = aloneSeconds * 1e6 / frames;
+    state.counters["ratio"] = aloneSeconds > 0.0 ? gameSeconds / aloneSeconds : 0.0;
 }
 BENCHMARK_CAPTURE(BM_PopulationFrame, AllAwake, Wake::All)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PopulationFrame, PlayerAtCentre, Wake::Centre)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PopulationFrame, AllAsleep, Wake::None)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,28 @@
 #include "app/CommandLine.h"
 
+#include "game/data/CreatureRoster.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace app {
+namespace {
+
+/// The views --view takes: the named cameras, then each creature kind's model name.
+std::vector<std::string> ViewNames() {
+    std::vector<std::string> names = {"player", "above", "creatures", "fight", "companions"};
+    for (std::string_view model : game::kCreatureModels)
+        names.emplace_back(model);
+    return names;
+}
+
+}  // namespace
 
 int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     CLI::App cli{"Dino Isle: a tyrannosaur on an island"};
@@ -31,10 +47,7 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
     cli.add_option("--view", cmd->view,
                    "Camera: player (follow camera), above (over the island), creatures (beside the "
                    "nearest creature), fight, companions, or a creature model name (see docs/CONTROLS.md)")
-        ->check(
-            CLI::IsMember({"player", "above", "creatures", "fight", "companions", "wugui_yellow",
-                           "wugui_green", "shicaolong", "juxi", "meihelong", "eyu", "jianlong", "xunmenglong",
-                           "jialong", "niulong", "sanjiaolong", "leilong", "jilong", "bawanglong"}));
+        ->check(CLI::IsMember(ViewNames()));
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
     check->fallthrough();
     try {

@@ -1,9 +1,11 @@
 #include "app/DataCheck.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/World.h"
 #include "game/data/AnimationEventNames.h"
 #include "game/data/AtlasManager.h"
+#include "game/data/CreatureRoster.h"
 #include "game/data/GameEnums.h"
 #include "game/data/UIPanelData.h"
 #include "game/data/tables/AnimatorData.h"
@@ -134,24 +136,16 @@ class Checker {
             return std::nullopt;
         }
         ++(config ? report.configs : report.documents);
-        try {
-            return nlohmann::json::parse(asset->text);
-        } catch (const nlohmann::json::parse_error& e) {
-            // The parser's byte offset is turned into a line and column for the editor.
-            std::size_t offset = std::min(e.byte, asset->text.size());
-            int line = 1, column = 1;
-            for (std::size_t i = 0; i + 1 < offset; ++i) {
-                if (asset->text[i] == '\n') {
-                    ++line;
-                    column = 1;
-                } else {
-                    ++column;
-                }
-            }
-            report.problems.push_back(
-                DataError{asset->file.string(), line, column, "does not parse as JSON"});
-            return std::nullopt;
+        engine::JsonFailure failure;
+        std::optional<nlohmann::json> parsed = engine::ParseJson(asset->text, &failure);
+        if (!parsed) {
+            // A syntax error keeps the parser's place; a bound or an overflow names itself.
+            report.problems.push_back(DataError{asset->file.string(), failure.line, failure.column,
+                                                failure.line > 0
+                                                    ? std::string("does not parse as JSON")
+                                                    : "does not parse as JSON: " + failure.what});
         }
+        return parsed;
     }
 
     void Run() {
@@ -222,8 +216,8 @@ class Checker {
     }
 
     void CheckCreatures(EnemyAnimalData& enemies, EnemyAnimalMapIconData& icons) {
-        ExpectIds(enemies, 1, 14);
-        ExpectIds(icons, 1, 14);
+        ExpectIds(enemies, 1, kCreatureKindCount);
+        ExpectIds(icons, 1, kCreatureKindCount);
         for (const auto& [kind, name] : EnumNames<EnemyDinosaurType>::kValues) {
             const std::string id = std::to_string(static_cast<int>(kind));
             if (!ids(enemies).count(id)) continue;

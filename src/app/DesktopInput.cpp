@@ -1,5 +1,6 @@
 #include "app/DesktopInput.h"
 
+#include "engine/core/Assert.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -13,7 +14,6 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <cassert>
 
 namespace app {
 
@@ -116,7 +116,7 @@ DesktopInput::DesktopInput(game::GameSession& session, engine::Window& window)
 DesktopInput::DesktopInput(game::GameSession& session) : session(session) {}
 
 void DesktopInput::Poll(engine::Input& input) {
-    assert(window != nullptr && "Poll reads the window's events");
+    DINO_ASSERT(window != nullptr && "Poll reads the window's events");
     input.SetScreenSize(window->Width(), window->Height());
     engine::WindowEvent e;
     while (window->PollEvent(e))
@@ -243,7 +243,7 @@ void DesktopInput::OnControllerRemoved(int controller) {
     const bool used = it->second.used;
     pads.erase(it);
     // The player lost the controller mid-run: stop there rather than play on without them.
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::GameMgr* mgr = game::GameMgr::Instance();
     if (used && mgr != nullptr && mgr->gameState == game::GameState::Live) {
         mgr->GamePause();
         pausedByFocus = false;
@@ -251,8 +251,8 @@ void DesktopInput::OnControllerRemoved(int controller) {
 }
 
 void DesktopInput::DoAction(KeyAction action) {
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
+    game::GameMgr* mgr = game::GameMgr::Instance();
     const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
     switch (action) {
         case KeyAction::None:
@@ -315,7 +315,7 @@ void DesktopInput::DoAction(KeyAction action) {
 }
 
 void DesktopInput::SetFocus(engine::Input& input, bool focused) {
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::GameMgr* mgr = game::GameMgr::Instance();
     if (!focused) {
         input.ReleaseAll();
         // A stick let go while the window was away sends nothing here: start again from rest.
@@ -334,8 +334,8 @@ void DesktopInput::SetFocus(engine::Input& input, bool focused) {
 }
 
 void DesktopInput::Steer(const engine::Input& input) {
-    game::MoveMgr* move = game::MoveMgr::Instance;
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::MoveMgr* move = game::MoveMgr::Instance();
+    game::GameMgr* mgr = game::GameMgr::Instance();
     if (move == nullptr) return;
     using engine::Key;
     bool left = input.GetKey(Key::A) || input.GetKey(Key::Left);

@@ -47,7 +47,12 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
         code = RunScript(script.commands, automation, script.source, std::cout, std::cerr).exitCode;
     }
     if (cmd.frames > 0) session.RunFrames(cmd.frames);
-    session.Quit();
+    if (!session.Quit()) {
+        // Nobody watches a headless run's screen: the exit code says the progress is lost.
+        std::cerr << "dinoisle: the progress could not be saved in " << world.DataDir().string()
+                  << " (see the log)\n";
+        if (code == 0) code = kExitUnsaved;
+    }
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
+#include "game/data/CreatureRoster.h"
 #include "game/data/SettingData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/run/GameMgr.h"
@@ -39,7 +40,7 @@ game::DevicesQualityLevel QualityFromName(const std::string& name) {
 void PlayerPlace(glm::vec3* position, glm::vec3* forward) {
     *position = glm::vec3(0.0f);
     *forward = glm::vec3(0.0f, 0.0f, 1.0f);
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) return;
     const engine::Transform& t = character->Owner().GetTransform();
     *position = t.Position();
@@ -68,12 +69,10 @@ void StageView(const std::string& view, GameAutomation& stage) {
         SpawnAhead(stage, 8, 4.5f, 0.0f);
     } else if (game::ViewModeFromName(view) == game::ViewMode::Kind) {
         // One of the kind close by (the player's own kind is the player).
-        for (int kind = 1; kind < 14; ++kind) {
-            if (game::SceneView::ModelNameOf(kind) == view) SpawnAhead(stage, kind, 9.0f, 0.0f);
-        }
+        if (view != game::kPlayerModelName) SpawnAhead(stage, game::CreatureKindOf(view), 9.0f, 0.0f);
     } else if (view == "companions") {
         // Wild tyrannosaurs are the only kind that joins.
-        constexpr int kCompanionKind = 14;
+        constexpr int kCompanionKind = game::kPlayerKind;
         stage.SetValue("level", 10, &error);
         const float asides[3] = {0.0f, -1.0f, 1.0f};
         for (int i = 0; i < 3; ++i) {
@@ -175,7 +174,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.
     session.RunFrames(2);
-    if (game::GameMgr* mgr = game::GameMgr::Instance) {
+    if (game::GameMgr* mgr = game::GameMgr::Instance()) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
         if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);

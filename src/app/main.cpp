@@ -6,10 +6,12 @@
 #include "app/WindowRun.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -34,6 +36,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cmd.dataCheck) return app::RunDataCheck(cmd);
+    if (cmd.dataDir.empty()) {
+        // Never a folder shared between users (another user could read or plant the saves).
+        std::string why;
+        auto folder = engine::DefaultDataDirectory(&why);
+        if (!folder) {
+            std::fprintf(stderr, "dinoisle: %s\n", why.c_str());
+            return 2;
+        }
+        cmd.dataDir = *folder;
+    }
     if (cmd.bot) {
         if (!cmd.script.empty() || !cmd.screenshot.empty()) {
             std::fprintf(stderr, "dinoisle: --bot plays on its own, headless: leave out %s\n",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <sstream>
 
@@ -52,7 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"AssertRange", "assert player.vitals.thirst 50..100", ""},
                       ParseCase{"AssertArity", "assert player.level", "usage: assert"},
                       ParseCase{"Unknown", "teleport 1 2 3", "unknown command \"teleport\""},
-                      ParseCase{"OpenQuote", "dump \"x.json", "a quote is not closed"}),
+                      ParseCase{"OpenQuote", "dump \"x.json", "a quote is not closed"},
+                      // Each of these aborted the run or wrapped before.
+                      ParseCase{"SubnormalValue", "set thirst 1e-310", "\"1e-310\" is not a number"},
+                      ParseCase{"SubnormalAxis", "joystick 4e-320 0", "usage: joystick"},
+                      ParseCase{"FloatSubnormal", "pinch 1e-40", "usage: pinch"},
+                      ParseCase{"PastAFloat", "put player 1e39 0 0", "\"1e39\" is not a number"},
+                      ParseCase{"PastADouble", "wait 1e400s", "usage: wait"},
+                      ParseCase{"WaitTooLong", "wait 1e12s", "a wait of more than 1000000 seconds"},
+                      ParseCase{"WaitTooManyFrames", "wait 1e12 frames",
+                                "a wait of more than 1000000000 frames"},
+                      ParseCase{"WaitLongest", "wait 1000000s", ""},
+                      ParseCase{"CoinsPastAnInt", "set coins 1e12", "outside the range of a 32-bit coins"},
+                      ParseCase{"ExperiencePastAnInt", "set experience -3e9", "outside the range"},
+                      ParseCase{"CoinsLargest", "set coins 2147483647", ""},
+                      ParseCase{"LevelZero", "set level 0", "level 0 is outside 1..31"},
+                      ParseCase{"LevelPastTheTable", "set level 32", "outside 1..31"},
+                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {
@@ -153,6 +170,25 @@ TEST(ScriptRun, WaitsAdvanceWholeFramesAndAssertsHold) {
     EXPECT_EQ(game.frames, 33);
     EXPECT_NE(out.find("t:5: drink refused: no water here"), std::string::npos) << out;
     EXPECT_NE(out.find("\"frames\":33"), std::string::npos) << out;
+}
+
+TEST(ScriptRun, TheLongestWaitRunsItsFramesAtAnyFrameTime) {
+    struct Case {
+        const char* line;
+        float frameSeconds;
+        int frames;
+    };
+    const Case cases[] = {
+        {"wait 100s", 1.0f / 30.0f, 3000},
+        {"wait 1000000s", 1.0e-6f, INT32_MAX},  // saturates instead of wrapping
+        {"wait 1000000000f", 1.0f / 30.0f, 1000000000},
+        {"wait -2s", 1.0f / 30.0f, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseScript(c.line, "t");
+        ASSERT_TRUE(parsed.Ok()) << c.line;
+        EXPECT_EQ(app::WaitFrames(parsed.commands[0], c.frameSeconds), c.frames) << c.line;
+    }
 }
 
 TEST(ScriptRun, AFailedAssertStopsTheRunWithItsLine) {

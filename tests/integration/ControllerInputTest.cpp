@@ -168,10 +168,10 @@ class ControllerPlayTest : public gamecore_test::GameCoreFixture {
             pending.clear();
             desktop->Steer(input);
         });
-        ASSERT_NE(game::GameMgr::Instance, nullptr);
-        game::GameMgr::Instance->GameStart();
+        ASSERT_NE(game::GameMgr::Instance(), nullptr);
+        game::GameMgr::Instance()->GameStart();
         Frame({Added(7)});
-        ASSERT_NE(game::MoveMgr::Instance, nullptr);
+        ASSERT_NE(game::MoveMgr::Instance(), nullptr);
     }
     void TearDown() override {
         session->SetInputSource({});
@@ -183,14 +183,14 @@ class ControllerPlayTest : public gamecore_test::GameCoreFixture {
         pending = std::move(events);
         session->RunFrames(1);
     }
-    game::GameState State() const { return game::GameMgr::Instance->gameState; }
+    game::GameState State() const { return game::GameMgr::Instance()->gameState; }
 
     std::unique_ptr<app::DesktopInput> desktop;
     std::vector<engine::WindowEvent> pending;
 };
 
 TEST_F(ControllerPlayTest, LeftStickDrivesTheJoystickUntilReleasedOrPulledOut) {
-    game::MoveMgr& move = *game::MoveMgr::Instance;
+    game::MoveMgr& move = *game::MoveMgr::Instance();
     Frame({Axis(7, ControllerAxis::LeftY, 0.1f)});
     EXPECT_FALSE(move.IsMoving()) << "a resting stick's drift";
 
@@ -227,7 +227,7 @@ TEST_F(ControllerPlayTest, StartPausesAndResumesAndButtonsActOnlyWhileLive) {
     Frame({Button(7, ControllerButton::Start, false), Button(7, ControllerButton::Back, true)});
     EXPECT_EQ(State(), game::GameState::Live);
 
-    game::CharacterMgr& character = *game::CharacterMgr::Instance;
+    game::CharacterMgr& character = *game::CharacterMgr::Instance();
     ASSERT_FALSE(character.IsRunning());
     Frame({Button(7, ControllerButton::Back, true)});
     ASSERT_EQ(State(), game::GameState::Pause);
@@ -259,7 +259,7 @@ TEST_F(ControllerPlayTest, AfterDeathEnterOrStartRestartsTheRunAndOtherwiseEnter
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game::GameData::Instance().killCount = 3;
-        game::CharacterMgr::Instance->Dead();
+        game::CharacterMgr::Instance()->Dead();
         ASSERT_EQ(State(), game::GameState::End);
         Frame({KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)});
         EXPECT_EQ(State(), game::GameState::End) << "Escape does not bring a dead player back";
@@ -280,7 +280,7 @@ TEST_F(ControllerPlayTest, AnUntouchedControllerPulledOutDoesNotPause) {
 }
 
 TEST_F(ControllerPlayTest, FocusLossForgetsTheHeldStick) {
-    game::MoveMgr& move = *game::MoveMgr::Instance;
+    game::MoveMgr& move = *game::MoveMgr::Instance();
     Frame({Axis(7, ControllerAxis::LeftY, 1.0f)});
     ASSERT_TRUE(move.IsMoving());
     engine::WindowEvent lost, gained;
@@ -294,7 +294,7 @@ TEST_F(ControllerPlayTest, FocusLossForgetsTheHeldStick) {
 }
 
 TEST_F(ControllerPlayTest, RightStickSwingsTheCameraAsADrag) {
-    game::CameraFollow* camera = game::CameraFollow::Instance;
+    game::CameraFollow* camera = game::CameraFollow::Instance();
     ASSERT_NE(camera, nullptr);
     const float height = camera->CurDistance().y;
     Frame({Axis(7, ControllerAxis::RightX, 1.0f)});

@@ -5,6 +5,10 @@
 #include "WorldFixture.h"
 
 #include "app/automation/AutomationScript.h"
+#include "engine/geometry/Heightmap.h"
+
+#include <fmt/format.h>
+#include <glm/vec2.hpp>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -107,6 +111,33 @@ TEST_F(CreatureScriptTest, ACreatureIsSpawnedOnTheGroundWhereAskedAndThePlayerPu
     // On the ground: level with the player's feet (0.73 below its pivot) three units away.
     const double feet = snap.at("player").at("position")[1].get<double>() - 0.73;
     EXPECT_NEAR(spawned->at("position")[1].get<double>(), feet, 0.5);
+}
+
+TEST_F(CreatureScriptTest, EveryPointOfTheIslandsGroundTakesThePlayerAndACreature) {
+    // Points across the lake and some on land answered "no island ground" before.
+    std::string error;
+    const auto island = engine::Heightmap::LoadFile(
+        std::filesystem::path(DINO_TEST_GENERATED_DIR) / "Terrain" / "Island.bytes", &error);
+    ASSERT_TRUE(island.has_value()) << error;
+    const glm::vec2 low = island->BoundsMin(), high = island->BoundsMax();
+    std::string script = "state start\nwait 2f\n";
+    constexpr int kSteps = 24;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const float x = low.x + (high.x - low.x) * static_cast<float>(i) / kSteps;
+            const float z = low.y + (high.y - low.y) * static_cast<float>(j) / kSteps;
+            script += fmt::format("put player {} {} 0\n", x, z);
+            if ((i + j) % 7 == 0) script += fmt::format("spawn creature 3 {} {}\n", x, z);
+        }
+    }
+    // The ground is the island's: a point off it is still refused.
+    script += fmt::format("put player {} {} 0\n", high.x + 10.0f, high.y + 10.0f);
+    const CommandResult run = Run(script);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output.find("no island ground"), run.output.rfind("no island ground")) << run.output;
+    EXPECT_NE(run.output.find(fmt::format("no island ground at {} {}", high.x + 10.0f, high.y + 10.0f)),
+              std::string::npos)
+        << run.output;
 }
 
 // The creature's whole round through the population: dead, a corpse for the corpse time, sinking

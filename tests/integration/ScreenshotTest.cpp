@@ -1,6 +1,7 @@
 // The real program draws the island offscreen and writes its last frame: the picture has the
 // asked size, the night is darker than the day, a script runs on the frames of the window and
 // takes its own pictures, and options that cannot work are refused.
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "app/automation/AutomationScript.h"
 #include "engine/platform/FileSystem.h"
@@ -42,7 +43,7 @@ class ScreenshotTest : public ::testing::Test {
 
 TEST_F(ScreenshotTest, TheLastFrameIsWrittenAtTheWindowSize) {
     const auto result = Shoot("day.png", "");
-    if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+    if (result.exitCode == 3) DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::string error;
     const auto image = engine::ReadPng(dir.Path() / "day.png", &error);
@@ -61,7 +62,8 @@ TEST_F(ScreenshotTest, NightFallsAsTheDayClockSays) {
     double last = 1e9;
     for (const auto& m : moments) {
         const auto result = Shoot(m.name, std::string("--day-time ") + m.dayTime + " --quality Low");
-        if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+        if (result.exitCode == 3)
+            DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         const auto image = engine::ReadPng(dir.Path() / m.name);
         ASSERT_TRUE(image);
@@ -85,7 +87,7 @@ TEST_F(ScreenshotTest, AScriptRunsInTheWindowAndTakesItsOwnPictures) {
     const auto result =
         testing_support::RunProgram("--script '" + script + "' --frames 2 --size 160x90 --screenshot '" +
                                     At("last.png") + "'" + DataDirOption());
-    if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+    if (result.exitCode == 3) DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("creature 170 spawned"), std::string::npos) << result.output;
     for (const char* picture : {"mid scene.png", "last.png"}) {
@@ -107,7 +109,7 @@ TEST_F(ScreenshotTest, AFailedScriptWritesNoPicture) {
         Script("fails.txt", "wait 2f\nassert creatures.total 5\nscreenshot \"" + At("never.png") + "\"\n");
     const auto result = testing_support::RunProgram("--script '" + script + "' --size 160x90 --screenshot '" +
                                                     At("last.png") + "'" + DataDirOption());
-    if (result.exitCode == 3) GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
+    if (result.exitCode == 3) DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("fails.txt:2: assert creatures.total"), std::string::npos) << result.output;
     EXPECT_FALSE(std::filesystem::exists(At("last.png")));

@@ -1,5 +1,6 @@
 #include "BodyBuilder.h"
 
+#include "engine/core/BitMix.h"
 #include "engine/core/GridCellHash.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "game/player/BodySlot.h"
@@ -168,19 +169,6 @@ Fan SailFan(const std::vector<glm::vec3>& base, const std::vector<float>& height
     return fan;
 }
 
-std::uint32_t Hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
-float Hash01(std::uint32_t x) {
-    return static_cast<float>(Hash(x) & 0xffffffU) / static_cast<float>(0x1000000);
-}
-
 int FloorInt(float v) {
     return static_cast<int>(std::floor(v));
 }
@@ -291,10 +279,10 @@ class Draft {
             case HidePattern::Spots: {
                 const glm::vec3 q = c / s;
                 const int cx = FloorInt(q.x), cy = FloorInt(q.y), cz = FloorInt(q.z);
-                const std::uint32_t h = Hash(engine::GridCellHash(cx, cy, cz));
-                const glm::vec3 spot(static_cast<float>(cx) + 0.25f + 0.5f * Hash01(h),
-                                     static_cast<float>(cy) + 0.25f + 0.5f * Hash01(h + 1),
-                                     static_cast<float>(cz) + 0.25f + 0.5f * Hash01(h + 2));
+                const std::uint32_t h = engine::MixBits32(engine::GridCellHash(cx, cy, cz));
+                const glm::vec3 spot(static_cast<float>(cx) + 0.25f + 0.5f * engine::MixBitsUnit(h),
+                                     static_cast<float>(cy) + 0.25f + 0.5f * engine::MixBitsUnit(h + 1),
+                                     static_cast<float>(cz) + 0.25f + 0.5f * engine::MixBitsUnit(h + 2));
                 if (n.y > -0.2f && glm::length(q - spot) < 0.36f) return BodySlot::Pattern;
                 break;
             }
@@ -331,7 +319,7 @@ class Draft {
                 break;
         }
         // A little variation per facet: the low-poly look.
-        const float jitter = 0.94f + 0.12f * Hash01(index * 2654435761U + 17U);
+        const float jitter = 0.94f + 0.12f * engine::MixBitsUnit(index * 2654435761U + 17U);
         return glm::clamp(base * jitter, glm::vec3(0.0f), glm::vec3(1.0f));
     }
 

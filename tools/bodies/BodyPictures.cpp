@@ -11,7 +11,7 @@
 #include "engine/resources/ImageFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/world/World.h"
+#include "game/data/CreatureRoster.h"
 #include "game/player/BodyModel.h"
 
 #include <fmt/format.h>
@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -82,26 +83,26 @@ int main(int argc, char** argv) {
     }
     renderer->SetViewport(window->Width(), window->Height());
 
-    const std::vector<std::string> models = {
-        "wugui_yellow", "wugui_green", "shicaolong", "juxi",        "meihelong", "eyu",    "jianlong",
-        "xunmenglong",  "jialong",     "niulong",    "sanjiaolong", "leilong",   "jilong", "bawanglong"};
     std::vector<Shot> shots;
-    for (const std::string& m : models) {
+    for (std::string_view kind : game::kCreatureModels) {
+        const std::string m(kind);
         if (!only.empty() && m != only) continue;
         shots.push_back({m, game::BodyClip::Idle, 0.0f, 1, 35.0f, m + ".png"});
     }
-    if (only.empty() || only == "bawanglong") {
+    // The player's kind in every clip and skin.
+    const std::string rex(game::kPlayerModelName);
+    if (only.empty() || only == rex) {
         const std::pair<game::BodyClip, float> poses[] = {
             {game::BodyClip::Walk, 0.25f},   {game::BodyClip::Run, 0.25f},   {game::BodyClip::Attack, 0.4f},
             {game::BodyClip::Eat, 0.5f},     {game::BodyClip::Drink, 0.5f},  {game::BodyClip::Yell, 0.5f},
             {game::BodyClip::Skill1, 0.45f}, {game::BodyClip::Skill2, 0.3f}, {game::BodyClip::Dizzy, 0.3f},
             {game::BodyClip::Die, 1.0f}};
         for (const auto& [clip, time] : poses)
-            shots.push_back({"bawanglong", clip, time, 1, 60.0f,
-                             fmt::format("bawanglong_{}.png", game::BodyClipName(clip))});
+            shots.push_back(
+                {rex, clip, time, 1, 60.0f, fmt::format("{}_{}.png", rex, game::BodyClipName(clip))});
         for (int skin = 2; skin <= 10; ++skin)
-            shots.push_back({"bawanglong", game::BodyClip::Idle, 0.0f, skin, 35.0f,
-                             fmt::format("bawanglong_skin{}.png", skin)});
+            shots.push_back(
+                {rex, game::BodyClip::Idle, 0.0f, skin, 35.0f, fmt::format("{}_skin{}.png", rex, skin)});
     }
 
     fs::create_directories(out);

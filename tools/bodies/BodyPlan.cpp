@@ -1,491 +1,532 @@
 #include "BodyPlan.h"
 
+#include "engine/platform/FileSystem.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <map>
+#include <set>
+#include <variant>
+
 namespace bodies {
 namespace {
+
+using Json = nlohmann::json;
+
+// ---- JSON with the line of every key -------------------------------------------------------
+
+/// Reads the text one character at a time and leaves where it got to in *at, so the parser's
+/// callbacks know the line they are on.
+class TrackingIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator(const char* p, const char** at) : p(p), at(at) {}
+    reference operator*() const { return *p; }
+    TrackingIterator& operator++() {
+        *at = ++p;
+        return *this;
+    }
+    TrackingIterator operator++(int) {
+        TrackingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackingIterator& other) const { return p == other.p; }
+
+  private:
+    const char* p;
+    const char** at;
+};
+
+/// Builds the document and notes the line of each key and of each array element that is an
+/// object or array, by JSON pointer ("/plans/3/torsoSize"). Numbers with a fraction are read
+/// as float, exactly as a C++ float literal of the same text.
+class LinedDocument : public nlohmann::json_sax<Json> {
+  public:
+    LinedDocument(const char* begin, const char* const* at) : begin(begin), at(at) {}
+
+    Json root;
+    std::map<std::string, int> lines;
+    std::string error;  ///< "<line>: <what>" of a parse failure
+    int errorLine = 0;
+
+    /// The line of the last character read: the end of the token just parsed, or the one
+    /// character a number is read past (never the next line's first, as it is not counted).
+    int Line() const {
+        const auto read = static_cast<std::size_t>(*at - begin);
+        return LineAt(read > 0 ? read - 1 : 0);
+    }
+    int LineAt(std::size_t offset) const {
+        return 1 + static_cast<int>(std::count(begin, begin + offset, '\n'));
+    }
+
+    bool null() override { return Add(nullptr); }
+    bool boolean(bool v) override { return Add(v); }
+    bool number_integer(number_integer_t v) override { return Add(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Add(v); }
+    bool number_float(number_float_t, const string_t& text) override {
+        float v = 0.0f;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) {
+            errorLine = Line();
+            error = fmt::format("the number {} is out of range", text);
+            return false;
+        }
+        return Add(static_cast<double>(v));
+    }
+    bool string(string_t& v) override { return Add(v); }
+    bool binary(binary_t& v) override { return Add(Json::binary(v)); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        pendingKey = k;
+        lines[Pointer() + "/" + k] = Line();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        errorLine = LineAt(position > 0 ? position - 1 : 0);
+        error = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..."
+        if (const auto colon = error.find(": "); colon != std::string::npos) error = error.substr(colon + 2);
+        return false;
+    }
+
+  private:
+    std::string Pointer() const {
+        std::string p;
+        for (const std::string& part : path)
+            p += "/" + part;
+        return p;
+    }
+    Json* Place(Json v) {
+        if (open.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json& parent = *open.back();
+        if (parent.is_object()) return &(parent[pendingKey] = std::move(v));
+        parent.push_back(std::move(v));
+        return &parent.back();
+    }
+    bool Add(Json v) {
+        if (!open.empty() && open.back()->is_array())
+            lines[Pointer() + "/" + std::to_string(open.back()->size())] = Line();
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Json container) {
+        std::string part;
+        if (!open.empty()) {
+            if (open.back()->is_object()) {
+                part = pendingKey;
+            } else {
+                part = std::to_string(open.back()->size());
+                lines[Pointer() + "/" + part] = Line();
+            }
+        }
+        Json* placed = Place(std::move(container));
+        if (!open.empty()) path.push_back(part);
+        open.push_back(placed);
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        if (!path.empty() && !open.empty()) path.pop_back();
+        return true;
+    }
+
+    const char* begin;
+    const char* const* at;
+    std::vector<Json*> open;
+    std::vector<std::string> path;
+    std::string pendingKey;
+};
+
+// ---- The keys of a plan --------------------------------------------------------------------
+
+enum class Kind {
+    Length,  ///< world units, at least 0; multiplied by "size"
+    Number,  ///< an angle or a ratio
+    Count,   ///< segments of a chain
+    Flag,
+    Size3,  ///< three lengths
+    Pattern,
+};
+
+using Member = std::variant<float BodyPlan::*, int BodyPlan::*, bool BodyPlan::*, glm::vec3 BodyPlan::*,
+                            HidePattern BodyPlan::*>;
+
+struct Field {
+    const char* key;
+    Kind kind;
+    Member member;
+};
+
+const Field kFields[] = {
+    {"biped", Kind::Flag, &BodyPlan::biped},
+    {"hipHeight", Kind::Length, &BodyPlan::hipHeight},
+    {"shoulderHeight", Kind::Length, &BodyPlan::shoulderHeight},
+    {"torsoSize", Kind::Size3, &BodyPlan::torsoSize},
+    {"torsoForward", Kind::Length, &BodyPlan::torsoForward},
+    {"torsoPitch", Kind::Number, &BodyPlan::torsoPitch},
+    {"neckSegments", Kind::Count, &BodyPlan::neckSegments},
+    {"neckLength", Kind::Length, &BodyPlan::neckLength},
+    {"neckRadius", Kind::Length, &BodyPlan::neckRadius},
+    {"neckRiseStart", Kind::Number, &BodyPlan::neckRiseStart},
+    {"neckRiseEnd", Kind::Number, &BodyPlan::neckRiseEnd},
+    {"headSize", Kind::Size3, &BodyPlan::headSize},
+    {"snoutSize", Kind::Size3, &BodyPlan::snoutSize},
+    {"headPitch", Kind::Number, &BodyPlan::headPitch},
+    {"teeth", Kind::Flag, &BodyPlan::teeth},
+    {"tailSegments", Kind::Count, &BodyPlan::tailSegments},
+    {"tailLength", Kind::Length, &BodyPlan::tailLength},
+    {"tailRadius", Kind::Length, &BodyPlan::tailRadius},
+    {"tailTipRadius", Kind::Length, &BodyPlan::tailTipRadius},
+    {"tailRise", Kind::Number, &BodyPlan::tailRise},
+    {"tailDroop", Kind::Number, &BodyPlan::tailDroop},
+    {"tailFlatten", Kind::Number, &BodyPlan::tailFlatten},
+    {"legRadius", Kind::Length, &BodyPlan::legRadius},
+    {"frontLegRadius", Kind::Length, &BodyPlan::frontLegRadius},
+    {"legSpread", Kind::Length, &BodyPlan::legSpread},
+    {"sprawl", Kind::Number, &BodyPlan::sprawl},
+    {"kneeForward", Kind::Number, &BodyPlan::kneeForward},
+    {"footLength", Kind::Length, &BodyPlan::footLength},
+    {"armLength", Kind::Length, &BodyPlan::armLength},
+    {"armRadius", Kind::Length, &BodyPlan::armRadius},
+    {"shell", Kind::Flag, &BodyPlan::shell},
+    {"backArmour", Kind::Flag, &BodyPlan::backArmour},
+    {"wideArmour", Kind::Flag, &BodyPlan::wideArmour},
+    {"plates", Kind::Flag, &BodyPlan::plates},
+    {"tailSpikes", Kind::Flag, &BodyPlan::tailSpikes},
+    {"tailClub", Kind::Flag, &BodyPlan::tailClub},
+    {"frill", Kind::Flag, &BodyPlan::frill},
+    {"threeHorns", Kind::Flag, &BodyPlan::threeHorns},
+    {"browHorns", Kind::Flag, &BodyPlan::browHorns},
+    {"sail", Kind::Flag, &BodyPlan::sail},
+    {"sailHeight", Kind::Length, &BodyPlan::sailHeight},
+    {"crest", Kind::Flag, &BodyPlan::crest},
+    {"sickleClaws", Kind::Flag, &BodyPlan::sickleClaws},
+    {"beak", Kind::Flag, &BodyPlan::beak},
+    {"tongue", Kind::Flag, &BodyPlan::tongue},
+    {"pattern", Kind::Pattern, &BodyPlan::pattern},
+    {"patternScale", Kind::Length, &BodyPlan::patternScale},
+};
+
+struct PaletteField {
+    const char* key;
+    glm::vec3 BodyPalette::*member;
+};
+
+const PaletteField kPaletteFields[] = {
+    {"skin", &BodyPalette::skin},     {"belly", &BodyPalette::belly}, {"pattern", &BodyPalette::pattern},
+    {"accent", &BodyPalette::accent}, {"horn", &BodyPalette::horn},   {"eye", &BodyPalette::eye},
+    {"mouth", &BodyPalette::mouth},
+};
+
+const std::pair<const char*, HidePattern> kPatterns[] = {
+    {"Plain", HidePattern::Plain},
+    {"Stripes", HidePattern::Stripes},
+    {"Spots", HidePattern::Spots},
+    {"Saddle", HidePattern::Saddle},
+};
+
+constexpr int kMaxSegments = 16;
+
+/// Collects the problems of one file, each with its line.
+class Problems {
+  public:
+    Problems(const std::string& file, const LinedDocument& doc, std::vector<std::string>* out)
+        : file(file), doc(doc), out(out) {}
+    void At(const std::string& pointer, const std::string& what) {
+        const auto it = doc.lines.find(pointer);
+        Line(it != doc.lines.end() ? it->second : 1, what);
+    }
+    void Line(int line, const std::string& what) { found.emplace_back(line, what); }
+    /// Hands the problems over in the order of their lines.
+    void Flush() {
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [line, what] : found)
+            out->push_back(fmt::format("{}:{}: {}", file, line, what));
+        found.clear();
+    }
+    bool Any() const { return !found.empty(); }
+    int LineOf(const std::string& pointer) const {
+        const auto it = doc.lines.find(pointer);
+        return it != doc.lines.end() ? it->second : 1;
+    }
+
+  private:
+    const std::string& file;
+    const LinedDocument& doc;
+    std::vector<std::string>* out;
+    std::vector<std::pair<int, std::string>> found;
+};
+
+/// value as a float, or nullopt when it is no number.
+std::optional<float> Number(const Json& value) {
+    if (!value.is_number()) return std::nullopt;
+    return value.get<float>();
+}
 
 glm::vec3 Rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f};
 }
 
-BodyPlan Turtle(const char* model, glm::vec3 shell, glm::vec3 scutes, float size) {
-    BodyPlan p;
-    p.model = model;
-    p.hipHeight = 0.17f * size;
-    p.shoulderHeight = 0.17f * size;
-    p.torsoSize = glm::vec3(0.62f, 0.26f, 0.78f) * size;
-    p.torsoForward = 0.3f * size;
-    p.neckSegments = 1;
-    p.neckLength = 0.16f * size;
-    p.neckRadius = 0.065f * size;
-    p.neckRiseStart = p.neckRiseEnd = 18.0f;
-    p.headSize = glm::vec3(0.15f, 0.12f, 0.14f) * size;
-    p.snoutSize = glm::vec3(0.1f, 0.08f, 0.06f) * size;
-    p.beak = false;
-    p.tailSegments = 2;
-    p.tailLength = 0.16f * size;
-    p.tailRadius = 0.05f * size;
-    p.tailTipRadius = 0.015f * size;
-    p.tailDroop = 15.0f;
-    p.legRadius = 0.075f * size;
-    p.frontLegRadius = 0.075f * size;
-    p.legSpread = 0.22f * size;
-    p.sprawl = 55.0f;
-    p.footLength = 0.11f * size;
-    p.shell = true;
-    p.palette.skin = Rgb(122, 128, 84);
-    p.palette.belly = Rgb(196, 186, 128);
-    p.palette.pattern = scutes;
-    p.palette.accent = shell;
-    p.palette.horn = Rgb(70, 60, 40);
-    return p;
+/// Reads one key of a plan into plan; false (and a problem) when the value does not fit.
+bool ReadField(const Field& field, const Json& value, BodyPlan& plan, const std::string& where,
+               Problems& problems) {
+    const std::string name = field.key;
+    switch (field.kind) {
+        case Kind::Length:
+        case Kind::Number: {
+            const auto v = Number(value);
+            if (!v) {
+                problems.At(where, name + ": expected a number");
+                return false;
+            }
+            if (field.kind == Kind::Length && *v < 0.0f) {
+                problems.At(where, fmt::format("{}: a length cannot be negative ({})", name, *v));
+                return false;
+            }
+            plan.*std::get<float BodyPlan::*>(field.member) = *v;
+            return true;
+        }
+        case Kind::Count: {
+            if (!value.is_number_integer() || value.get<long long>() < 1 ||
+                value.get<long long>() > kMaxSegments) {
+                problems.At(where,
+                            fmt::format("{}: expected a whole number from 1 to {}", name, kMaxSegments));
+                return false;
+            }
+            plan.*std::get<int BodyPlan::*>(field.member) = value.get<int>();
+            return true;
+        }
+        case Kind::Flag:
+            if (!value.is_boolean()) {
+                problems.At(where, name + ": expected true or false");
+                return false;
+            }
+            plan.*std::get<bool BodyPlan::*>(field.member) = value.get<bool>();
+            return true;
+        case Kind::Size3: {
+            glm::vec3 v{};
+            bool good = value.is_array() && value.size() == 3;
+            for (std::size_t i = 0; good && i < 3; ++i) {
+                const auto c = Number(value[i]);
+                good = c && *c > 0.0f;
+                if (good) v[static_cast<int>(i)] = *c;
+            }
+            if (!good) {
+                problems.At(where, name + ": expected three numbers above 0 (width, height, length)");
+                return false;
+            }
+            plan.*std::get<glm::vec3 BodyPlan::*>(field.member) = v;
+            return true;
+        }
+        case Kind::Pattern: {
+            if (value.is_string()) {
+                for (const auto& [text, pattern] : kPatterns) {
+                    if (value.get<std::string>() == text) {
+                        plan.*std::get<HidePattern BodyPlan::*>(field.member) = pattern;
+                        return true;
+                    }
+                }
+            }
+            problems.At(where, name + ": expected one of Plain, Stripes, Spots, Saddle");
+            return false;
+        }
+    }
+    return false;
+}
+
+bool ReadPalette(const Json& value, BodyPalette& palette, const std::string& where, Problems& problems) {
+    if (!value.is_object()) {
+        problems.At(where, "palette: expected an object of colours");
+        return false;
+    }
+    bool good = true;
+    for (const auto& [key, colour] : value.items()) {
+        const std::string at = where + "/" + key;
+        const auto field = std::find_if(std::begin(kPaletteFields), std::end(kPaletteFields),
+                                        [&](const PaletteField& f) { return key == f.key; });
+        if (field == std::end(kPaletteFields)) {
+            problems.At(at, "palette: unknown colour \"" + key +
+                                "\" (skin, belly, pattern, accent, horn, eye, mouth)");
+            good = false;
+            continue;
+        }
+        bool fits = colour.is_array() && colour.size() == 3;
+        for (std::size_t i = 0; fits && i < 3; ++i)
+            fits = colour[i].is_number_integer() && colour[i].get<long long>() >= 0 &&
+                   colour[i].get<long long>() <= 255;
+        if (!fits) {
+            problems.At(
+                at, "palette: " + key + ": expected [red, green, blue], each a whole number from 0 to 255");
+            good = false;
+            continue;
+        }
+        palette.*(field->member) = Rgb(colour[0].get<int>(), colour[1].get<int>(), colour[2].get<int>());
+    }
+    return good;
+}
+
+/// Multiplies every length of the plan by size.
+void Scale(BodyPlan& plan, float size) {
+    for (const Field& field : kFields) {
+        if (field.kind == Kind::Length) plan.*std::get<float BodyPlan::*>(field.member) *= size;
+        if (field.kind == Kind::Size3) plan.*std::get<glm::vec3 BodyPlan::*>(field.member) *= size;
+    }
 }
 
 }  // namespace
 
-std::vector<BodyPlan> AllBodyPlans() {
+std::vector<BodyPlan> ReadBodyPlans(std::string_view text, const std::string& file,
+                                    std::vector<std::string>* errors) {
+    const char* at = text.data();
+    LinedDocument doc(text.data(), &at);
+    Problems problems(file, doc, errors);
+    const bool parsed = Json::sax_parse(TrackingIterator(text.data(), &at),
+                                        TrackingIterator(text.data() + text.size(), &at), &doc);
+    if (!parsed) {
+        problems.Line(doc.errorLine, "not read as JSON: " + doc.error);
+        problems.Flush();
+        return {};
+    }
+    if (!doc.root.is_object() || !doc.root.contains("plans") || !doc.root["plans"].is_array()) {
+        problems.Line(1, "expected an object with a \"plans\" array");
+        problems.Flush();
+        return {};
+    }
+    for (const auto& [key, value] : doc.root.items()) {
+        if (key != "plans" && key != "about") problems.At("/" + key, "unknown key \"" + key + "\"");
+    }
+
+    // Each plan as read (before its size) and its size, for the plans that start "like" it.
+    struct Read {
+        BodyPlan plan;
+        float size = 1.0f;
+    };
+    std::map<std::string, Read, std::less<>> read;
     std::vector<BodyPlan> plans;
-
-    plans.push_back(Turtle("wugui_yellow", Rgb(214, 170, 52), Rgb(132, 92, 30), 1.0f));
-    plans.push_back(Turtle("wugui_green", Rgb(86, 148, 64), Rgb(44, 86, 40), 1.04f));
-
-    {  // A bipedal grazer: beak, stiff tail.
-        BodyPlan p;
-        p.model = "shicaolong";
-        p.biped = true;
-        p.hipHeight = 0.92f;
-        p.torsoSize = {0.52f, 0.6f, 1.0f};
-        p.torsoForward = 0.22f;
-        p.torsoPitch = 12.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.5f;
-        p.neckRadius = 0.13f;
-        p.neckRiseStart = 50.0f;
-        p.neckRiseEnd = 25.0f;
-        p.headSize = {0.22f, 0.2f, 0.24f};
-        p.snoutSize = {0.14f, 0.12f, 0.14f};
-        p.headPitch = -12.0f;
-        p.beak = true;
-        p.tailSegments = 5;
-        p.tailLength = 1.3f;
-        p.tailRadius = 0.17f;
-        p.tailTipRadius = 0.03f;
-        p.tailRise = 4.0f;
-        p.tailDroop = 1.0f;
-        p.legRadius = 0.12f;
-        p.legSpread = 0.17f;
-        p.kneeForward = 28.0f;
-        p.footLength = 0.24f;
-        p.armLength = 0.36f;
-        p.armRadius = 0.045f;
-        p.pattern = HidePattern::Stripes;
-        p.patternScale = 0.32f;
-        p.palette.skin = Rgb(132, 166, 92);
-        p.palette.belly = Rgb(226, 214, 160);
-        p.palette.pattern = Rgb(96, 112, 62);
-        p.palette.horn = Rgb(70, 62, 48);
-        plans.push_back(p);
+    const Json& list = doc.root["plans"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "/plans/" + std::to_string(i);
+        const Json& entry = list[i];
+        if (!entry.is_object()) {
+            problems.At(where, fmt::format("plan {}: expected an object", i + 1));
+            continue;
+        }
+        if (!entry.contains("model") || !entry["model"].is_string() ||
+            entry["model"].get<std::string>().empty()) {
+            problems.Line(problems.LineOf(where), fmt::format("plan {}: expected a \"model\" name", i + 1));
+            continue;
+        }
+        const std::string model = entry["model"].get<std::string>();
+        Read current;
+        bool good = true;
+        if (entry.contains("like")) {
+            const Json& like = entry["like"];
+            const auto base = like.is_string() ? read.find(like.get<std::string>()) : read.end();
+            if (base == read.end()) {
+                problems.At(
+                    where + "/like",
+                    "like: " + (like.is_string() ? "\"" + like.get<std::string>() + "\"" : like.dump()) +
+                        " names no plan before this one");
+                good = false;
+            } else {
+                current = base->second;
+            }
+        }
+        current.plan.model = model;
+        current.plan.line = problems.LineOf(where);
+        for (const auto& [key, value] : entry.items()) {
+            const std::string at = where + "/" + key;
+            if (key == "model" || key == "note" || key == "like") continue;
+            if (key == "size") {
+                const auto size = Number(value);
+                if (!size || *size <= 0.0f) {
+                    problems.At(at, "size: expected a number above 0");
+                    good = false;
+                } else {
+                    current.size = *size;
+                }
+                continue;
+            }
+            if (key == "palette") {
+                good = ReadPalette(value, current.plan.palette, at, problems) && good;
+                continue;
+            }
+            const auto field = std::find_if(std::begin(kFields), std::end(kFields),
+                                            [&](const Field& f) { return key == f.key; });
+            if (field == std::end(kFields)) {
+                problems.At(at, "unknown key \"" + key + "\"");
+                good = false;
+                continue;
+            }
+            good = ReadField(*field, value, current.plan, at, problems) && good;
+        }
+        if (const auto first = read.find(model); first != read.end()) {
+            problems.At(where + "/model", fmt::format("the model \"{}\" has a plan already (line {})", model,
+                                                      first->second.plan.line));
+            continue;
+        }
+        if (!good) continue;
+        read.emplace(model, current);
+        BodyPlan plan = current.plan;
+        Scale(plan, current.size);
+        plans.push_back(std::move(plan));
     }
-    {  // Giant monitor lizard: low, sprawling legs, long tail and tongue.
-        BodyPlan p;
-        p.model = "juxi";
-        p.hipHeight = 0.3f;
-        p.shoulderHeight = 0.3f;
-        p.torsoSize = {0.36f, 0.24f, 0.78f};
-        p.torsoForward = 0.32f;
-        p.neckSegments = 1;
-        p.neckLength = 0.22f;
-        p.neckRadius = 0.085f;
-        p.neckRiseStart = p.neckRiseEnd = 12.0f;
-        p.headSize = {0.15f, 0.1f, 0.16f};
-        p.snoutSize = {0.1f, 0.07f, 0.14f};
-        p.tongue = true;
-        p.tailSegments = 6;
-        p.tailLength = 0.92f;
-        p.tailRadius = 0.09f;
-        p.tailTipRadius = 0.015f;
-        p.tailRise = -8.0f;
-        p.tailDroop = -1.5f;
-        p.legRadius = 0.055f;
-        p.frontLegRadius = 0.05f;
-        p.legSpread = 0.15f;
-        p.sprawl = 62.0f;
-        p.footLength = 0.1f;
-        p.pattern = HidePattern::Spots;
-        p.patternScale = 0.07f;
-        p.palette.skin = Rgb(92, 84, 66);
-        p.palette.belly = Rgb(168, 154, 116);
-        p.palette.pattern = Rgb(196, 178, 120);
-        p.palette.mouth = Rgb(190, 70, 90);
-        p.palette.horn = Rgb(40, 36, 30);
-        plans.push_back(p);
-    }
-    {  // Tiny quick hunter.
-        BodyPlan p;
-        p.model = "meihelong";
-        p.biped = true;
-        p.hipHeight = 0.36f;
-        p.torsoSize = {0.16f, 0.18f, 0.32f};
-        p.torsoForward = 0.07f;
-        p.torsoPitch = 8.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.2f;
-        p.neckRadius = 0.045f;
-        p.neckRiseStart = 60.0f;
-        p.neckRiseEnd = 30.0f;
-        p.headSize = {0.08f, 0.08f, 0.1f};
-        p.snoutSize = {0.05f, 0.045f, 0.08f};
-        p.headPitch = -8.0f;
-        p.teeth = true;
-        p.tailSegments = 5;
-        p.tailLength = 0.55f;
-        p.tailRadius = 0.05f;
-        p.tailTipRadius = 0.006f;
-        p.tailRise = 6.0f;
-        p.tailDroop = 1.0f;
-        p.legRadius = 0.04f;
-        p.legSpread = 0.055f;
-        p.kneeForward = 30.0f;
-        p.footLength = 0.09f;
-        p.armLength = 0.1f;
-        p.armRadius = 0.014f;
-        p.pattern = HidePattern::Stripes;
-        p.patternScale = 0.09f;
-        p.palette.skin = Rgb(150, 170, 70);
-        p.palette.belly = Rgb(230, 222, 150);
-        p.palette.pattern = Rgb(70, 84, 40);
-        plans.push_back(p);
-    }
-    {  // Crocodile: low, long snout, armoured back.
-        BodyPlan p;
-        p.model = "eyu";
-        p.hipHeight = 0.3f;
-        p.shoulderHeight = 0.28f;
-        p.torsoSize = {0.8f, 0.4f, 1.45f};
-        p.torsoForward = 0.6f;
-        p.neckSegments = 1;
-        p.neckLength = 0.25f;
-        p.neckRadius = 0.2f;
-        p.neckRiseStart = p.neckRiseEnd = 2.0f;
-        p.headSize = {0.4f, 0.24f, 0.3f};
-        p.snoutSize = {0.26f, 0.14f, 0.72f};
-        p.teeth = true;
-        p.tailSegments = 6;
-        p.tailLength = 1.55f;
-        p.tailRadius = 0.22f;
-        p.tailTipRadius = 0.03f;
-        p.tailRise = -4.0f;
-        p.tailDroop = 0.5f;
-        p.tailFlatten = 1.4f;
-        p.legRadius = 0.09f;
-        p.frontLegRadius = 0.075f;
-        p.legSpread = 0.3f;
-        p.sprawl = 55.0f;
-        p.footLength = 0.16f;
-        p.backArmour = true;
-        p.pattern = HidePattern::Saddle;
-        p.palette.skin = Rgb(74, 92, 56);
-        p.palette.belly = Rgb(196, 188, 132);
-        p.palette.pattern = Rgb(56, 70, 44);
-        p.palette.accent = Rgb(60, 74, 46);
-        p.palette.eye = Rgb(200, 170, 40);
-        plans.push_back(p);
-    }
-    {  // Plated dinosaur: back plates, tail spikes; hind legs longer than the front.
-        BodyPlan p;
-        p.model = "jianlong";
-        p.hipHeight = 1.45f;
-        p.shoulderHeight = 0.95f;
-        p.torsoSize = {1.25f, 1.3f, 2.45f};
-        p.torsoForward = 0.55f;
-        p.torsoPitch = -12.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.65f;
-        p.neckRadius = 0.26f;
-        p.neckRiseStart = -18.0f;
-        p.neckRiseEnd = -6.0f;
-        p.headSize = {0.3f, 0.28f, 0.34f};
-        p.snoutSize = {0.2f, 0.16f, 0.24f};
-        p.headPitch = -10.0f;
-        p.beak = true;
-        p.tailSegments = 5;
-        p.tailLength = 2.1f;
-        p.tailRadius = 0.36f;
-        p.tailTipRadius = 0.07f;
-        p.tailRise = 10.0f;
-        p.tailDroop = 6.0f;
-        p.legRadius = 0.26f;
-        p.frontLegRadius = 0.19f;
-        p.legSpread = 0.42f;
-        p.footLength = 0.28f;
-        p.plates = true;
-        p.tailSpikes = true;
-        p.pattern = HidePattern::Saddle;
-        p.palette.skin = Rgb(124, 138, 80);
-        p.palette.belly = Rgb(206, 196, 142);
-        p.palette.pattern = Rgb(96, 108, 62);
-        p.palette.accent = Rgb(204, 92, 48);
-        p.palette.horn = Rgb(226, 210, 170);
-        plans.push_back(p);
-    }
-    {  // Raptor: feathered crest, sickle claws.
-        BodyPlan p;
-        p.model = "xunmenglong";
-        p.biped = true;
-        p.hipHeight = 0.78f;
-        p.torsoSize = {0.34f, 0.4f, 0.74f};
-        p.torsoForward = 0.18f;
-        p.torsoPitch = 6.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.42f;
-        p.neckRadius = 0.08f;
-        p.neckRiseStart = 62.0f;
-        p.neckRiseEnd = 28.0f;
-        p.headSize = {0.16f, 0.15f, 0.2f};
-        p.snoutSize = {0.1f, 0.09f, 0.18f};
-        p.headPitch = -6.0f;
-        p.teeth = true;
-        p.crest = true;
-        p.tailSegments = 6;
-        p.tailLength = 1.05f;
-        p.tailRadius = 0.1f;
-        p.tailTipRadius = 0.02f;
-        p.tailRise = 6.0f;
-        p.tailDroop = 0.5f;
-        p.legRadius = 0.085f;
-        p.legSpread = 0.12f;
-        p.kneeForward = 32.0f;
-        p.footLength = 0.2f;
-        p.sickleClaws = true;
-        p.armLength = 0.36f;
-        p.armRadius = 0.035f;
-        p.pattern = HidePattern::Stripes;
-        p.patternScale = 0.2f;
-        p.palette.skin = Rgb(176, 138, 86);
-        p.palette.belly = Rgb(232, 214, 170);
-        p.palette.pattern = Rgb(96, 66, 40);
-        p.palette.accent = Rgb(48, 110, 178);
-        p.palette.eye = Rgb(220, 160, 30);
-        plans.push_back(p);
-    }
-    {  // Armoured dinosaur: wide armoured back, tail club.
-        BodyPlan p;
-        p.model = "jialong";
-        p.hipHeight = 0.82f;
-        p.shoulderHeight = 0.74f;
-        p.torsoSize = {1.55f, 1.05f, 2.2f};
-        p.torsoForward = 0.45f;
-        p.neckSegments = 1;
-        p.neckLength = 0.3f;
-        p.neckRadius = 0.3f;
-        p.neckRiseStart = p.neckRiseEnd = -4.0f;
-        p.headSize = {0.5f, 0.36f, 0.4f};
-        p.snoutSize = {0.36f, 0.22f, 0.18f};
-        p.beak = true;
-        p.tailSegments = 5;
-        p.tailLength = 1.45f;
-        p.tailRadius = 0.28f;
-        p.tailTipRadius = 0.1f;
-        p.tailRise = 2.0f;
-        p.tailDroop = 1.5f;
-        p.legRadius = 0.25f;
-        p.frontLegRadius = 0.23f;
-        p.legSpread = 0.56f;
-        p.sprawl = 10.0f;
-        p.footLength = 0.24f;
-        p.wideArmour = true;
-        p.tailClub = true;
-        p.palette.skin = Rgb(138, 120, 88);
-        p.palette.belly = Rgb(200, 184, 146);
-        p.palette.pattern = Rgb(104, 90, 64);
-        p.palette.accent = Rgb(160, 142, 96);
-        p.palette.horn = Rgb(228, 216, 182);
-        plans.push_back(p);
-    }
-    {  // Horned hunter: two horns over the eyes, short arms.
-        BodyPlan p;
-        p.model = "niulong";
-        p.biped = true;
-        p.hipHeight = 1.4f;
-        p.torsoSize = {0.78f, 0.9f, 1.5f};
-        p.torsoForward = 0.32f;
-        p.torsoPitch = 8.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.56f;
-        p.neckRadius = 0.24f;
-        p.neckRiseStart = 42.0f;
-        p.neckRiseEnd = 18.0f;
-        p.headSize = {0.44f, 0.46f, 0.42f};
-        p.snoutSize = {0.3f, 0.3f, 0.3f};
-        p.teeth = true;
-        p.browHorns = true;
-        p.tailSegments = 6;
-        p.tailLength = 2.0f;
-        p.tailRadius = 0.26f;
-        p.tailTipRadius = 0.04f;
-        p.tailRise = 4.0f;
-        p.tailDroop = 1.0f;
-        p.legRadius = 0.2f;
-        p.legSpread = 0.27f;
-        p.kneeForward = 26.0f;
-        p.footLength = 0.38f;
-        p.armLength = 0.26f;
-        p.armRadius = 0.06f;
-        p.pattern = HidePattern::Stripes;
-        p.patternScale = 0.4f;
-        p.palette.skin = Rgb(168, 78, 56);
-        p.palette.belly = Rgb(222, 188, 150);
-        p.palette.pattern = Rgb(96, 42, 34);
-        p.palette.horn = Rgb(50, 40, 34);
-        p.palette.eye = Rgb(230, 190, 40);
-        plans.push_back(p);
-    }
-    {  // Horned grazer: frill and three horns.
-        BodyPlan p;
-        p.model = "sanjiaolong";
-        p.hipHeight = 1.45f;
-        p.shoulderHeight = 1.25f;
-        p.torsoSize = {1.75f, 1.55f, 2.6f};
-        p.torsoForward = 0.55f;
-        p.torsoPitch = -4.0f;
-        p.neckSegments = 1;
-        p.neckLength = 0.35f;
-        p.neckRadius = 0.45f;
-        p.neckRiseStart = p.neckRiseEnd = 0.0f;
-        p.headSize = {0.7f, 0.62f, 0.64f};
-        p.snoutSize = {0.42f, 0.42f, 0.42f};
-        p.headPitch = -12.0f;
-        p.beak = true;
-        p.threeHorns = true;
-        p.frill = true;
-        p.tailSegments = 4;
-        p.tailLength = 1.4f;
-        p.tailRadius = 0.38f;
-        p.tailTipRadius = 0.06f;
-        p.tailRise = -6.0f;
-        p.tailDroop = 4.0f;
-        p.legRadius = 0.3f;
-        p.frontLegRadius = 0.26f;
-        p.legSpread = 0.62f;
-        p.sprawl = 6.0f;
-        p.footLength = 0.3f;
-        p.pattern = HidePattern::Saddle;
-        p.palette.skin = Rgb(122, 132, 110);
-        p.palette.belly = Rgb(206, 196, 160);
-        p.palette.pattern = Rgb(92, 100, 86);
-        p.palette.accent = Rgb(214, 124, 50);
-        p.palette.horn = Rgb(236, 226, 196);
-        plans.push_back(p);
-    }
-    {  // Long-necked giant.
-        BodyPlan p;
-        p.model = "leilong";
-        p.hipHeight = 3.4f;
-        p.shoulderHeight = 3.6f;
-        p.torsoSize = {2.7f, 2.8f, 5.0f};
-        p.torsoForward = 1.1f;
-        p.torsoPitch = 4.0f;
-        p.neckSegments = 6;
-        p.neckLength = 6.6f;
-        p.neckRadius = 0.85f;
-        p.neckRiseStart = 62.0f;
-        p.neckRiseEnd = 38.0f;
-        p.headSize = {0.6f, 0.55f, 0.7f};
-        p.snoutSize = {0.42f, 0.32f, 0.42f};
-        p.headPitch = -20.0f;
-        p.tailSegments = 8;
-        p.tailLength = 7.0f;
-        p.tailRadius = 0.95f;
-        p.tailTipRadius = 0.08f;
-        p.tailRise = -4.0f;
-        p.tailDroop = 1.5f;
-        p.legRadius = 0.62f;
-        p.frontLegRadius = 0.58f;
-        p.legSpread = 0.95f;
-        p.footLength = 0.55f;
-        p.pattern = HidePattern::Saddle;
-        p.palette.skin = Rgb(112, 128, 128);
-        p.palette.belly = Rgb(196, 196, 176);
-        p.palette.pattern = Rgb(86, 100, 104);
-        plans.push_back(p);
-    }
-    {  // Sail-backed hunter: sail on the back, long snout.
-        BodyPlan p;
-        p.model = "jilong";
-        p.biped = true;
-        p.hipHeight = 1.6f;
-        p.torsoSize = {0.88f, 1.0f, 2.1f};
-        p.torsoForward = 0.45f;
-        p.torsoPitch = 10.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.75f;
-        p.neckRadius = 0.26f;
-        p.neckRiseStart = 36.0f;
-        p.neckRiseEnd = 10.0f;
-        p.headSize = {0.36f, 0.34f, 0.4f};
-        p.snoutSize = {0.2f, 0.17f, 0.85f};
-        p.headPitch = -6.0f;
-        p.teeth = true;
-        p.sail = true;
-        p.sailHeight = 1.5f;
-        p.tailSegments = 6;
-        p.tailLength = 2.5f;
-        p.tailRadius = 0.28f;
-        p.tailTipRadius = 0.05f;
-        p.tailRise = 2.0f;
-        p.tailDroop = 1.0f;
-        p.tailFlatten = 1.5f;
-        p.legRadius = 0.22f;
-        p.legSpread = 0.3f;
-        p.kneeForward = 24.0f;
-        p.footLength = 0.42f;
-        p.armLength = 0.62f;
-        p.armRadius = 0.08f;
-        p.pattern = HidePattern::Saddle;
-        p.palette.skin = Rgb(82, 104, 108);
-        p.palette.belly = Rgb(200, 190, 160);
-        p.palette.pattern = Rgb(60, 76, 80);
-        p.palette.accent = Rgb(196, 82, 52);
-        p.palette.eye = Rgb(230, 200, 50);
-        plans.push_back(p);
-    }
-    {  // Tyrannosaur: big head, tiny arms. The player's kind.
-        BodyPlan p;
-        p.model = "bawanglong";
-        p.biped = true;
-        p.hipHeight = 1.25f;
-        p.torsoSize = {0.68f, 0.8f, 1.3f};
-        p.torsoForward = 0.3f;
-        p.torsoPitch = 10.0f;
-        p.neckSegments = 2;
-        p.neckLength = 0.5f;
-        p.neckRadius = 0.24f;
-        p.neckRiseStart = 48.0f;
-        p.neckRiseEnd = 20.0f;
-        p.headSize = {0.4f, 0.42f, 0.46f};
-        p.snoutSize = {0.3f, 0.28f, 0.38f};
-        p.headPitch = -4.0f;
-        p.teeth = true;
-        p.tailSegments = 6;
-        p.tailLength = 1.7f;
-        p.tailRadius = 0.24f;
-        p.tailTipRadius = 0.03f;
-        p.tailRise = 6.0f;
-        p.tailDroop = 1.0f;
-        p.legRadius = 0.17f;
-        p.legSpread = 0.23f;
-        p.kneeForward = 26.0f;
-        p.footLength = 0.34f;
-        p.armLength = 0.22f;
-        p.armRadius = 0.04f;
-        p.pattern = HidePattern::Stripes;
-        p.patternScale = 0.3f;
-        p.palette.skin = Rgb(110, 124, 70);
-        p.palette.belly = Rgb(224, 206, 156);
-        p.palette.pattern = Rgb(70, 78, 44);
-        p.palette.eye = Rgb(236, 170, 30);
-        plans.push_back(p);
-    }
+    const bool faulty = problems.Any();
+    problems.Flush();
+    if (faulty) return {};
     return plans;
+}
+
+std::vector<BodyPlan> LoadBodyPlans(const std::filesystem::path& path, std::vector<std::string>* errors) {
+    std::string why;
+    auto text = engine::ReadFileText(path, &why);
+    if (!text) {
+        errors->push_back(fmt::format("{}: {}", path.string(), why));
+        return {};
+    }
+    engine::StripUtf8Bom(*text);
+    return ReadBodyPlans(*text, path.string(), errors);
+}
+
+std::vector<BodyPlan> PlansInRosterOrder(std::vector<BodyPlan> plans,
+                                         std::span<const std::string_view> models, const std::string& file,
+                                         std::vector<std::string>* errors) {
+    std::vector<BodyPlan> ordered;
+    for (std::string_view model : models) {
+        const auto it =
+            std::find_if(plans.begin(), plans.end(), [&](const BodyPlan& p) { return p.model == model; });
+        if (it == plans.end()) {
+            errors->push_back(fmt::format("{}:1: no plan for the creature kind \"{}\"", file, model));
+            continue;
+        }
+        ordered.push_back(*it);
+    }
+    for (const BodyPlan& plan : plans) {
+        if (std::find(models.begin(), models.end(), plan.model) == models.end())
+            errors->push_back(
+                fmt::format("{}:{}: \"{}\" is no creature kind (src/game/data/CreatureRoster.h)", file,
+                            plan.line, plan.model));
+    }
+    return ordered;
 }
 
 }  // namespace bodies

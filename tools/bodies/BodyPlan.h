@@ -1,12 +1,15 @@
 // BodyPlan: the parametric plan of one creature kind, in world units (metres on the island):
 // stance, torso, neck, head with jaw, tail, legs and arms, and the features that make the kind
-// read at a glance (shell, plates, frill, horns, sail, crest, claws...). BodyBuilder turns a plan
-// into a part model.
+// read at a glance (shell, plates, frill, horns, sail, crest, claws...). The plans are data
+// (tools/bodies/BodyPlans.json, read by ReadBodyPlans); BodyBuilder turns a plan into a part model.
 #pragma once
 
 #include <glm/vec3.hpp>
 
+#include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bodies {
@@ -30,6 +33,7 @@ struct BodyPalette {
 
 struct BodyPlan {
     std::string model;
+    int line = 0;  ///< where the plan starts in its file (0 when not read from one)
     bool biped = false;
 
     // Stance: joint heights above the ground. Quadrupeds put their front legs at the shoulders.
@@ -98,7 +102,20 @@ struct BodyPlan {
     BodyPalette palette{};
 };
 
-/// The plans of the fourteen creature kinds, in creature table order.
-std::vector<BodyPlan> AllBodyPlans();
+/// The plans of a plan file's text, in file order. Every problem (text that is not JSON, an
+/// unknown key, a value of the wrong kind or out of range, a model named twice, a "like" that
+/// names no earlier plan) is one line "<file>:<line>: <what>" in errors; nothing is returned then.
+/// file is the name the lines give.
+std::vector<BodyPlan> ReadBodyPlans(std::string_view text, const std::string& file,
+                                    std::vector<std::string>* errors);
+
+/// ReadBodyPlans on a file's contents; a file that cannot be read is one error "<file>: <why>".
+std::vector<BodyPlan> LoadBodyPlans(const std::filesystem::path& path, std::vector<std::string>* errors);
+
+/// The plans of models, in that order. Each model without a plan and each plan of a model not
+/// in models is one line "<file>:<line>: <what>" in errors.
+std::vector<BodyPlan> PlansInRosterOrder(std::vector<BodyPlan> plans,
+                                         std::span<const std::string_view> models, const std::string& file,
+                                         std::vector<std::string>* errors);
 
 }  // namespace bodies

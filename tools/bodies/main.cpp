@@ -1,11 +1,14 @@
 // dino_bodies: builds the creature bodies from their parametric plans.
-//   dino_bodies --table resources/Data/CSV/EnemyAnimalData.csv --out build/debug/generated
-// reads each kind's ModelScale from the creature table and writes Models/<model>.json, one part
-// model per kind (docs/BODIES.md).
+//   dino_bodies --plans tools/bodies/BodyPlans.json --table resources/Data/CSV/EnemyAnimalData.csv
+//               --out build/debug/generated
+// reads the plan of each creature kind, each kind's ModelScale from the creature table, and writes
+// Models/<model>.json, one part model per kind (docs/BODIES.md). A plan file with problems writes
+// nothing: each problem is one line "<file>:<line>: <what>" on standard error.
 #include "BodyBuilder.h"
 #include "BodyPlan.h"
 
 #include "engine/platform/FileSystem.h"
+#include "game/data/CreatureRoster.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -71,11 +74,24 @@ std::map<std::string, float> ReadModelScales(const fs::path& table, std::string*
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds the creature bodies: one part model per kind."};
+    fs::path plans;
     fs::path table;
     fs::path out;
+    app.add_option("--plans", plans, "the body plans (tools/bodies/BodyPlans.json)")->required();
     app.add_option("--table", table, "creature table with the ModelScale of each kind")->required();
     app.add_option("--out", out, "folder of generated content (Models/ is written)")->required();
     CLI11_PARSE(app, argc, argv);
+
+    std::vector<std::string> problems;
+    std::vector<bodies::BodyPlan> kinds = bodies::LoadBodyPlans(plans, &problems);
+    if (problems.empty())
+        kinds =
+            bodies::PlansInRosterOrder(std::move(kinds), game::kCreatureModels, plans.string(), &problems);
+    if (!problems.empty()) {
+        for (const std::string& problem : problems)
+            fmt::print(stderr, "BODIES: {}\n", problem);
+        return 1;
+    }
 
     std::string error;
     const std::map<std::string, float> scales = ReadModelScales(table, &error);
@@ -86,7 +102,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(out / "Models", ec);
     int written = 0;
-    for (const bodies::BodyPlan& plan : bodies::AllBodyPlans()) {
+    for (const bodies::BodyPlan& plan : kinds) {
         float scale = 1.0f;
         if (auto it = scales.find(plan.model); it != scales.end() && it->second > 0.0f) {
             scale = it->second;

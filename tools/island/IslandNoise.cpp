@@ -1,5 +1,7 @@
 #include "IslandNoise.h"
 
+#include "engine/core/BitMix.h"
+
 #include <cmath>
 
 namespace island {
@@ -9,13 +11,7 @@ std::uint32_t Hash(std::int32_t x, std::int32_t z, std::uint32_t seed) {
     h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bu;
     h = (h << 13) | (h >> 19);
     h ^= static_cast<std::uint32_t>(z) * 0xc2b2ae35u;
-    // lowbias32 finaliser
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
+    return engine::MixBits32(h);
 }
 
 float HashUnit(std::int32_t x, std::int32_t z, std::uint32_t seed) {

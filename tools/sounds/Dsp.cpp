@@ -2,6 +2,8 @@
 
 #include "SoundBuffer.h"
 
+#include "engine/core/BitMix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -33,10 +35,7 @@ std::uint64_t SeedOf(std::string_view name, std::uint64_t seed) {
         h ^= static_cast<unsigned char>(c);
         h *= 1099511628211ull;
     }
-    std::uint64_t z = h ^ (seed + 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
+    return engine::MixBits64(h ^ (seed + engine::kSplitMixStep));
 }
 
 NoiseSource::NoiseSource(std::uint64_t seed) : increment((seed << 1u) | 1u) {

@@ -1,5 +1,7 @@
 #include "SpawnLayout.h"
 
+#include "engine/core/BitMix.h"
+
 #include <glm/geometric.hpp>
 
 #include <cmath>
@@ -20,12 +22,7 @@ constexpr float kEdgeMargin = 5.0f;
 class HashRandom {
   public:
     explicit HashRandom(std::uint64_t seed) : state(seed) {}
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
+    std::uint64_t Next() { return engine::SplitMix64(state); }
     /// 0 .. n-1.
     int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
     /// lo .. hi inclusive.

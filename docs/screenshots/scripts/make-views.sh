@@ -22,7 +22,8 @@ shoot night.png --day-time 600
 shoot island-day-above.png --view above --day-time 120
 shoot island-night-above.png --view above --day-time 600
 shoot fight.png --view fight --day-time 120
-for kind in wugui_yellow wugui_green shicaolong juxi meihelong eyu jianlong xunmenglong jialong niulong \
-    sanjiaolong leilong jilong bawanglong; do
+# Every kind of the roster, by its model name.
+kinds=$(grep -o 'X([a-z_]*, [0-9]*)' src/game/data/CreatureRoster.h | sed 's/X(\([a-z_]*\),.*/\1/')
+for kind in $kinds; do
     shoot "kinds/$kind.png" --view "$kind" --size 640x360 --day-time 120
 done

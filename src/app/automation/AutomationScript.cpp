@@ -2,6 +2,9 @@
 
 #include "engine/core/Format.h"
 #include "engine/platform/FileSystem.h"
+#include "game/data/DataManager.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace app {
@@ -58,15 +62,8 @@ const std::vector<std::string_view>& WordsFor(std::string_view verb) {
     return none;
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    double value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    if (*begin == '+') ++begin;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-    return value;
+bool IsInt32(double value) {
+    return value >= static_cast<double>(INT32_MIN) && value <= static_cast<double>(INT32_MAX);
 }
 
 std::string Lower(std::string_view text) {
@@ -84,16 +81,26 @@ std::string CheckCommand(const ScriptCommand& c) {
     const auto& words = WordsFor(c.verb);
     if (!words.empty() && std::find(words.begin(), words.end(), c.args[0]) == words.end())
         return "\"" + c.args[0] + "\" is not one of: " + rule.usage;
-    auto number = [&](std::size_t i) { return ParseNumber(c.args[i]).has_value(); };
+    auto number = [&](std::size_t i) { return ParseScriptNumber(c.args[i]).has_value(); };
     if (c.verb == "wait") {
+        std::optional<double> amount;
+        bool seconds = false;
         if (n == 1) {
             const std::string& a = c.args[0];
             const char unit = a.empty() ? '\0' : a.back();
-            if ((unit != 's' && unit != 'f') || !ParseNumber(std::string_view(a).substr(0, a.size() - 1)))
+            amount = ParseScriptNumber(std::string_view(a).substr(0, a.size() - 1));
+            if ((unit != 's' && unit != 'f') || !amount) return std::string("usage: ") + rule.usage;
+            seconds = unit == 's';
+        } else {
+            amount = ParseScriptNumber(c.args[0]);
+            if (!amount || (c.args[1] != "seconds" && c.args[1] != "frames"))
                 return std::string("usage: ") + rule.usage;
-        } else if (!number(0) || (c.args[1] != "seconds" && c.args[1] != "frames")) {
-            return std::string("usage: ") + rule.usage;
+            seconds = c.args[1] == "seconds";
         }
+        const double most = seconds ? kMaxWaitSeconds : kMaxWaitFrames;
+        if (*amount > most)
+            return fmt::format("a wait of more than {:.0f} {} is refused", most,
+                               seconds ? "seconds" : "frames");
     } else if (c.verb == "joystick") {
         if (n == 1 ? c.args[0] != "release" : (!number(0) || !number(1)))
             return std::string("usage: ") + rule.usage;
@@ -101,12 +108,19 @@ std::string CheckCommand(const ScriptCommand& c) {
         for (std::size_t i = 0; i < c.args.size(); ++i)
             if (!number(i)) return std::string("usage: ") + rule.usage;
     } else if (c.verb == "set") {
-        if (!number(1)) return "\"" + c.args[1] + "\" is not a number";
+        const auto value = ParseScriptNumber(c.args[1]);
+        if (!value) return "\"" + c.args[1] + "\" is not a number";
+        // These are whole numbers of the save record.
+        const bool whole = c.args[0] == "coins" || c.args[0] == "level" || c.args[0] == "experience";
+        if (whole && !IsInt32(*value))
+            return "\"" + c.args[1] + "\" is outside the range of a 32-bit " + c.args[0] + " value";
+        if (c.args[0] == "level" && (*value < 1 || *value > game::DataManager::kMaxLevel))
+            return fmt::format("level {} is outside 1..{}", c.args[1], game::DataManager::kMaxLevel);
     } else if (c.verb == "dump") {
         if (n == 2 && c.args[0] != "creatures") return std::string("usage: ") + rule.usage;
     } else if (c.verb == "spawn") {
-        const auto kind = ParseNumber(c.args[1]);
-        if (!kind || *kind != std::floor(*kind) || *kind < 0)
+        const auto kind = ParseScriptNumber(c.args[1]);
+        if (!kind || *kind != std::floor(*kind) || *kind < 0 || !IsInt32(*kind))
             return "\"" + c.args[1] + "\" is not a creature kind";
         for (std::size_t i = 2; i < c.args.size(); ++i)
             if (!number(i)) return "\"" + c.args[i] + "\" is not a number";
@@ -118,6 +132,39 @@ std::string CheckCommand(const ScriptCommand& c) {
 }
 
 }  // namespace
+
+std::optional<double> ParseScriptNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (*begin == '+') ++begin;
+    // from_chars answers out of range for subnormals and overflows; both are refused.
+    auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (std::fpclassify(value) == FP_SUBNORMAL) return std::nullopt;
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    // A double that is normal can still be a float subnormal or zero: keep what a float holds.
+    if (value != 0.0 && std::abs(value) < static_cast<double>(std::numeric_limits<float>::min()))
+        return std::nullopt;
+    return value;
+}
+
+int WaitFrames(const ScriptCommand& c, float frameSeconds) {
+    double amount = 0;
+    bool seconds = false;
+    if (c.args.size() == 1) {
+        amount = ParseScriptNumber(std::string_view(c.args[0]).substr(0, c.args[0].size() - 1)).value_or(0.0);
+        seconds = c.args[0].back() == 's';
+    } else {
+        amount = ParseScriptNumber(c.args[0]).value_or(0.0);
+        seconds = c.args[1] == "seconds";
+    }
+    if (!(amount > 0)) return 0;
+    // A small tolerance keeps "wait 1s" at exactly 30 frames despite rounding.
+    const double frames = seconds ? std::ceil(amount / frameSeconds - 1e-6) : std::ceil(amount);
+    return frames >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int>(frames);
+}
 
 std::vector<std::string> SplitScriptWords(std::string_view line, std::string* error) {
     std::vector<std::string> words;
@@ -242,8 +289,8 @@ Expectation ParseExpectation(std::string_view text) {
     Expectation e;
     const std::size_t dots = text.find("..");
     if (dots != std::string_view::npos) {
-        auto lo = ParseNumber(text.substr(0, dots));
-        auto hi = ParseNumber(text.substr(dots + 2));
+        auto lo = ParseScriptNumber(text.substr(0, dots));
+        auto hi = ParseScriptNumber(text.substr(dots + 2));
         if (lo && hi) {
             e.min = lo;
             e.max = hi;
@@ -254,7 +301,7 @@ Expectation ParseExpectation(std::string_view text) {
     if (auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), whole);
         !text.empty() && ec == std::errc() && ptr == text.data() + text.size()) {
         e.value = whole;  // written as a whole number, shown as one
-    } else if (auto n = ParseNumber(text)) {
+    } else if (auto n = ParseScriptNumber(text)) {
         e.value = *n;
     } else if (text == "true" || text == "false") {
         e.value = text == "true";

@@ -28,6 +28,18 @@ struct ScriptParseResult {
 
 ScriptParseResult ParseScript(std::string_view text, std::string_view sourceName);
 
+/// The one reading of a number in a script, for the checker and the runner alike: decimal
+/// (optional sign, fraction, exponent), finite, not subnormal, and within the range of a float;
+/// nothing for any other text.
+std::optional<double> ParseScriptNumber(std::string_view text);
+
+/// Largest waits a script may ask for: seconds and frames.
+inline constexpr double kMaxWaitSeconds = 1.0e6;
+inline constexpr double kMaxWaitFrames = 1.0e9;
+
+/// Frames a checked wait command runs at a frame time; never more than the largest int.
+int WaitFrames(const ScriptCommand& command, float frameSeconds);
+
 /// A checked script and the name its messages give it.
 struct LoadedScript {
     std::vector<ScriptCommand> commands;

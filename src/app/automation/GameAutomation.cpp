@@ -3,11 +3,13 @@
 #include "engine/core/Format.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
+#include "game/core/SceneNames.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/EnemyAnimal.h"
 #include "game/creatures/FriendAnimal.h"
@@ -34,7 +36,7 @@ nlohmann::json Vec(const glm::vec3& v) {
 }
 
 game::SelfAnimal* Player() {
-    return game::CharacterMgr::Instance ? game::CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    return game::CharacterMgr::Instance() ? game::CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
 }
 
 /// The population, once the game scene has made it.
@@ -42,14 +44,13 @@ game::AnimalMgr* Population() {
     return game::AnimalMgr::HasInstance() ? &game::AnimalMgr::Instance() : nullptr;
 }
 
-/// Height of the island's ground at (x, z), or none off the island.
+/// Height of the island's ground at (x, z), or none off the island: a sample of the island's
+/// heightfield, on the triangles the collision uses (a probe ray kilometres long missed points).
 std::optional<float> GroundHeight(engine::World& world, float x, float z) {
-    constexpr float kTop = 10000.0f;
-    engine::RaycastHit hit;
-    if (!world.Physics().Raycast({x, kTop, z}, {0.0f, -1.0f, 0.0f}, 2.0f * kTop,
-                                 1u << game::SelfAnimal::kGroundLayer, &hit, engine::QueryTriggers::Ignore))
-        return std::nullopt;
-    return hit.point.y;
+    engine::GameObject* terrain = world.Scenes().Find(game::kTerrainName);
+    const auto* ground = terrain != nullptr ? terrain->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    if (ground == nullptr || !ground->IsValid()) return std::nullopt;
+    return ground->WorldHeightAt(x, z);
 }
 
 bool IsRecruited(const game::EnemyAnimal& ea) {
@@ -70,7 +71,7 @@ GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
 void GameAutomation::DriveJoystick() {
     // The joystick is held across frames: it moves the dinosaur in every input phase, as the
     // on-screen joystick does while a finger rests on it.
-    game::MoveMgr* move = game::MoveMgr::Instance;
+    game::MoveMgr* move = game::MoveMgr::Instance();
     if (move == nullptr) return;
     if (holding) {
         if (!started) {
@@ -102,7 +103,7 @@ void GameAutomation::ReleaseJoystick() {
 }
 
 bool GameAutomation::DoAction(std::string_view action, std::string* reason) {
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) {
         *reason = "the player character is not in the scene";
         return false;
@@ -139,7 +140,7 @@ void GameAutomation::Pinch(float distance) {
 }
 
 bool GameAutomation::SetState(std::string_view operation, std::string* error) {
-    game::GameMgr* mgr = game::GameMgr::Instance;
+    game::GameMgr* mgr = game::GameMgr::Instance();
     if (mgr == nullptr) {
         *error = "the game manager is not in the scene yet";
         return false;
@@ -210,7 +211,7 @@ nlohmann::json GameAutomation::Snapshot() {
 
 int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {
     game::AnimalMgr* animals = Population();
-    if (game::GameMgr::Instance == nullptr || animals == nullptr) {
+    if (game::GameMgr::Instance() == nullptr || animals == nullptr) {
         *error = "the island's creatures are not there yet";
         return -1;
     }
@@ -237,7 +238,7 @@ int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::st
 }
 
 bool GameAutomation::PutPlayer(float x, float z, float yaw, std::string* error) {
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     if (character == nullptr) {
         *error = "the player character is not in the scene";
         return false;

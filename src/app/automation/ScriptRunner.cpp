@@ -8,24 +8,9 @@
 namespace app {
 namespace {
 
+/// A number of a checked command: the checker has read it with the same parser.
 double Number(const std::string& text) {
-    return std::stod(text);
-}
-
-int FramesFor(const ScriptCommand& c, float frameSeconds) {
-    double amount;
-    bool seconds;
-    if (c.args.size() == 1) {
-        amount = Number(c.args[0].substr(0, c.args[0].size() - 1));
-        seconds = c.args[0].back() == 's';
-    } else {
-        amount = Number(c.args[0]);
-        seconds = c.args[1] == "seconds";
-    }
-    if (amount <= 0) return 0;
-    // A small tolerance keeps "wait 1s" at exactly 30 frames despite rounding.
-    return seconds ? static_cast<int>(std::ceil(amount / frameSeconds - 1e-6))
-                   : static_cast<int>(std::ceil(amount));
+    return ParseScriptNumber(text).value_or(0.0);
 }
 
 }  // namespace
@@ -41,7 +26,7 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
         ++result.executed;
         std::string error;
         if (c.verb == "wait") {
-            target.RunFrames(FramesFor(c, target.FrameSeconds()));
+            target.RunFrames(WaitFrames(c, target.FrameSeconds()));
         } else if (c.verb == "joystick") {
             if (c.args[0] == "release")
                 target.ReleaseJoystick();

@@ -29,7 +29,14 @@ std::int32_t RoundToInt(float value) {
     return Saturate(result);
 }
 
-std::int32_t FloorToInt(float value) { return Saturate(std::floor(value)); }
-std::int32_t CeilToInt(float value) { return Saturate(std::ceil(value)); }
+std::int32_t FloorToInt(float value) {
+    return Saturate(std::floor(value));
+}
+std::int32_t CeilToInt(float value) {
+    return Saturate(std::ceil(value));
+}
+std::int32_t TruncToInt(float value) {
+    return Saturate(std::trunc(value));
+}
 
 }  // namespace engine

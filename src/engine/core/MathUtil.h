@@ -11,5 +11,9 @@ std::int32_t RoundToInt(float value);
 std::int32_t FloorToInt(float value);
 /// Towards plus infinity.
 std::int32_t CeilToInt(float value);
+/// Towards zero.
+std::int32_t TruncToInt(float value);
+
+// Every one saturates: NaN gives 0, values past the 32-bit range give its nearest end.
 
 }  // namespace engine

@@ -1,14 +1,9 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/BitMix.h"
+
 namespace engine {
 namespace {
-
-std::uint64_t SplitMix(std::uint64_t& x) {
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
 
 std::uint64_t Rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
@@ -29,7 +24,7 @@ float Lerp(float a, float b, float t) {
 void Random::Seed(std::uint64_t seed) {
     std::uint64_t x = seed;
     for (auto& s : state)
-        s = SplitMix(x);
+        s = SplitMix64(x);
 }
 
 std::uint64_t Random::NextU64() {

@@ -2,9 +2,9 @@
 // in reverse order of creation when the registry goes away, so later singletons may use earlier ones.
 #pragma once
 
+#include "engine/core/Assert.h"
 #include "engine/core/TypeName.h"
 
-#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 namespace engine {
 
 class SingletonRegistry {
-public:
+  public:
     SingletonRegistry() = default;
     ~SingletonRegistry() { Clear(); }
     SingletonRegistry(const SingletonRegistry&) = delete;
@@ -44,7 +44,7 @@ public:
     T& GetOrCreateKeyed(const std::string& key) {
         if (T* found = FindKeyed<T>(key)) return *found;
         // A constructor that asks for its own type would recurse forever.
-        assert(creating.count(key) == 0 && "singleton constructor asked for itself");
+        DINO_ASSERT(creating.count(key) == 0 && "singleton constructor asked for itself");
         creating[key] = true;
         auto owned = std::make_unique<T>();
         creating.erase(key);
@@ -62,7 +62,7 @@ public:
     void Clear();
     std::size_t Size() const { return entries.size(); }
 
-private:
+  private:
     struct Entry {
         void* object = nullptr;
         std::function<void()> destroy;

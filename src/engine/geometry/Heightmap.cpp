@@ -1,5 +1,6 @@
 #include "engine/geometry/Heightmap.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/resources/Resources.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -51,9 +51,9 @@ Heightmap::Heightmap(int countX, int countZ, float cellSize, glm::vec2 origin, f
       origin(origin),
       waterLevel(waterLevel),
       heights(std::move(heights)) {
-    assert(countX >= 2 && countZ >= 2);
-    assert(cellSize > 0.0f);
-    assert(this->heights.size() == static_cast<std::size_t>(countX) * static_cast<std::size_t>(countZ));
+    DINO_ASSERT(countX >= 2 && countZ >= 2);
+    DINO_ASSERT(cellSize > 0.0f);
+    DINO_ASSERT(this->heights.size() == static_cast<std::size_t>(countX) * static_cast<std::size_t>(countZ));
     auto [lo, hi] = std::minmax_element(this->heights.begin(), this->heights.end());
     minHeight = *lo;
     maxHeight = *hi;

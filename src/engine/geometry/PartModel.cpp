@@ -1,5 +1,6 @@
 #include "engine/geometry/PartModel.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -229,11 +230,13 @@ std::string PartModel::ToJson() const {
 }
 
 std::optional<PartModel> PartModel::FromJson(std::string_view text, std::string_view source) {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::ErrorF("BODY: [{}] not a JSON object", source);
+    JsonFailure failure;
+    const std::optional<json> parsed = ParseJson(text, &failure);
+    if (!parsed || !parsed->is_object()) {
+        Log::ErrorF("BODY: [{}] not a JSON object{}", source, parsed ? "" : ": " + failure.Text());
         return std::nullopt;
     }
+    const json& doc = *parsed;
     if (doc.value("format", std::string()) != kFormatName) {
         Log::ErrorF("BODY: [{}] \"format\" is not \"{}\"", source, kFormatName);
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/geometry/TerrainMesh.h"
 
+#include "engine/core/Assert.h"
 #include "engine/geometry/Heightmap.h"
 
 #include <stb_perlin.h>
@@ -7,7 +8,6 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 namespace {
@@ -66,7 +66,7 @@ int TerrainMesh::SelectLod(float distance, const std::array<float, kLodCount - 1
 }
 
 TerrainMesh TerrainMesh::Build(const Heightmap& map, const Settings& settings) {
-    assert(settings.chunkCells > 0);
+    DINO_ASSERT(settings.chunkCells > 0);
     TerrainMesh out;
     Mesh& g = out.geometry;
     const int nx = map.SampleCountX();

@@ -205,6 +205,12 @@ WorldImpl::SweepHit WorldImpl::Sweep(const CharacterController& cc, const btVect
     broadphase.aabbTest(sweptMin, sweptMax, terrains);
     for (const btCollisionObject* terrain : terrainCandidates) {
         const btTransform toLocal = terrain->getWorldTransform().inverse();
+        // Straight up in the grid's frame, every triangle faces along the motion (their normals all
+        // point up), so none can stop it: the step offset's lift needs no terrain cast.
+        const btVector3 localMotion = toLocal.getBasis() * motion;
+        if (localMotion.y() > 0 && std::abs(localMotion.x()) < 1e-6f * localMotion.y() &&
+            std::abs(localMotion.z()) < 1e-6f * localMotion.y())
+            continue;
         TerrainSweep sweep(shape, toLocal * start, toLocal * end, out.fraction);
         btVector3 localMin = sweep.sweptMin, localMax = sweep.sweptMax;
         static_cast<const btConcaveShape*>(terrain->getCollisionShape())

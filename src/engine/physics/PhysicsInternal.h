@@ -187,6 +187,9 @@ struct WorldImpl {
     std::vector<Collider*> hostedScratch;
 };
 
+/// Has the dispatcher meet spheres, capsules and boxes with the terrain through its height grid.
+void UseGroundContacts(btCollisionDispatcher& dispatcher);
+
 /// Distance from a point to a collider's shape surface (0 or less inside); pose is the shape frame.
 float DistanceToShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& point,
                       float radius);

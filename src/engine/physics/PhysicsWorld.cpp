@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <utility>
 
 namespace engine {
@@ -52,6 +51,7 @@ bool LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroad
 
 WorldImpl::WorldImpl(PhysicsWorld& owner, const PhysicsSettings& settings)
     : owner(owner), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+    UseGroundContacts(dispatcher);
     world.setGravity(ToBt(settings.gravity));
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Moved objects get their bounds updated where they are moved; the step only updates active bodies.

@@ -3,13 +3,13 @@
 // next step, or at once with SyncFromTransform. A body without a usable collider is not simulated.
 #pragma once
 
+#include "engine/core/Assert.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
 
@@ -54,7 +54,7 @@ class RigidBody : public Component {
     void FreezeRotation(bool x, bool y, bool z);
     /// axis 0 = X, 1 = Y, 2 = Z.
     bool IsRotationFrozen(int axis) const {
-        assert(axis >= 0 && axis < 3);
+        DINO_ASSERT(axis >= 0 && axis < 3);
         return frozen[axis];
     }
 

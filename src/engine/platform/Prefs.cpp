@@ -1,22 +1,31 @@
 #include "engine/platform/Prefs.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
 namespace engine {
 
-Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) { Load(); }
+Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) {
+    Load();
+}
 
 void Prefs::Load() {
     if (file.empty()) return;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    auto text = ReadFileText(file);
+    if (!std::filesystem::exists(file, ec) && !std::filesystem::is_symlink(file, ec)) return;
+    std::string why;
+    auto text = ReadRegularFile(file, kMaxSaveFileBytes, &why);
+    if (!text && !std::filesystem::is_regular_file(file, ec)) {
+        // A FIFO, a device or a folder: read like a save, it is neither waited on nor moved.
+        Log::ErrorF("PREFS: [{}] {}; started empty", file.string(), why);
+        return;
+    }
     if (text) {
         StripUtf8Bom(*text);
-        auto parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
-            values = std::move(parsed);
+        auto parsed = ParseJson(*text, nullptr, kSaveJsonLimits);
+        if (parsed && parsed->is_object()) {
+            values = std::move(*parsed);
             return;
         }
     }
@@ -25,7 +34,9 @@ void Prefs::Load() {
                   aside ? aside->filename().string() : std::string("(could not rename)"));
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values.contains(std::string(key)); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values.contains(std::string(key));
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values.find(std::string(key));

@@ -91,6 +91,8 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
     bool controllersReady = false;
+    /// Offscreen: glFinish, called before each swap (see SwapBuffers).
+    void (*finishBeforeSwap)() = nullptr;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     /// Software controllers made here, by id: the joystick handle their values are set through.
     std::map<SDL_JoystickID, SDL_Joystick*> virtualPads;
@@ -209,6 +211,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config, std::string* 
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    if (const char* video = SDL_GetCurrentVideoDriver();
+        video != nullptr && std::string(video) == "offscreen")
+        impl->finishBeforeSwap = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     impl->fullscreen = config.fullscreen;
     impl->StartControllers();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
@@ -292,6 +297,10 @@ bool Window::PollEvent(WindowEvent& out) {
 }
 
 void Window::SwapBuffers() {
+    // An offscreen surface's swap does not wait for the frame it shows: frames the software
+    // rasteriser has not finished pile up in its memory (hundreds of megabytes over a long run).
+    // Waiting here, as a window's swap does, keeps one frame in flight.
+    if (impl->finishBeforeSwap != nullptr) impl->finishBeforeSwap();
     SDL_GL_SwapWindow(impl->window);
 }
 

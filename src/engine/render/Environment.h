@@ -26,6 +26,9 @@ class Environment : public Component {
     /// Scales the distances at which bodies and ground switch to coarser detail and small scenery
     /// stops being drawn: below 1 on weaker quality levels.
     float detailDistanceScale = 1.0f;
+    /// The 3D scene is drawn at this fraction of the window's width and height and scaled up to
+    /// it (0.25..1); the interface is always drawn at the window's own size.
+    float resolutionScale = 1.0f;
     /// Set by the renderer: whether the device can render depth textures.
     bool depthTextureSupported = true;
     /// The main camera renders a depth texture (the water's look needs it).

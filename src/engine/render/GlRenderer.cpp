@@ -206,6 +206,9 @@ struct GlRenderer::Impl {
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
+    /// The reduced-size target of the 3D scene (colour and depth), when the Environment asks for one.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
     std::unordered_map<std::uint64_t, GpuMesh> gpuMeshes;
     std::vector<Batch> batches;
     std::vector<InstanceData> staging;
@@ -240,6 +243,7 @@ struct GlRenderer::Impl {
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteFramebuffers(1, &shadowFbo);
         glDeleteTextures(1, &shadowTexture);
+        FreeSceneTarget();
         for (auto& row : litPrograms) {
             for (LitProgram& p : row)
                 glDeleteProgram(p.id);
@@ -314,6 +318,42 @@ struct GlRenderer::Impl {
             return false;
         }
         return true;
+    }
+
+    void FreeSceneTarget() {
+        glDeleteFramebuffers(1, &sceneFbo);
+        glDeleteRenderbuffers(1, &sceneColor);
+        glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = sceneColor = sceneDepth = 0;
+        sceneWidth = sceneHeight = 0;
+    }
+
+    /// The framebuffer the 3D scene is drawn into at w x h: the window's own (0) at full size, else
+    /// a reduced target made (or remade) to that size; falls back to the window's when it cannot.
+    GLuint SceneTarget(int w, int h) {
+        if (w == width && h == height) return 0;
+        if (sceneFbo != 0 && w == sceneWidth && h == sceneHeight) return sceneFbo;
+        FreeSceneTarget();
+        glGenRenderbuffers(1, &sceneColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            FreeSceneTarget();
+            return 0;
+        }
+        sceneWidth = w;
+        sceneHeight = h;
+        return sceneFbo;
     }
 
     static void FreeMesh(GpuMesh& m) {
@@ -772,16 +812,19 @@ struct GlRenderer::Impl {
         stats.triangles += 2;
     }
 
-    void DrawUi(bool world) {
+    /// World canvases (in the scene, depth-tested against it).
+    void DrawWorldUi() {
         if (frame.canvases.empty()) return;
-        const GlyphAtlasImage& glyphs = TextRenderer::Shared().Atlas();
-        if (world) {
-            const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
-            if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
-                stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, glyphs);
-        }
+        const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
+        if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
+            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas());
+    }
+
+    /// Screen canvases, over everything, at the window's size.
+    void DrawScreenUi() {
+        if (frame.canvases.empty()) return;
         const glm::mat4 screen = UiCanvas::BuildScreen(ui, frame.canvases, width, height);
-        stats.drawCalls += uiRenderer.Draw(ui, screen, false, glyphs);
+        stats.drawCalls += uiRenderer.Draw(ui, screen, false, TextRenderer::Shared().Atlas());
     }
 
     void EvictUnused() {
@@ -811,7 +854,7 @@ struct GlRenderer::Impl {
         if (frame.camera == nullptr) {
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            DrawUi(false);
+            DrawScreenUi();
             return;
         }
         stats.drewCamera = true;
@@ -843,8 +886,18 @@ struct GlRenderer::Impl {
         CollectInstances(viewFrustum, shadowFrustum);
         if (shadowsOn) ShadowPass(shadowFrustum);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
+        // The scene at the Environment's resolution scale: fewer pixels to shade, scaled up after.
+        const float resolution =
+            frame.environment != nullptr ? std::clamp(frame.environment->resolutionScale, 0.25f, 1.0f) : 1.0f;
+        const int drawWidth =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * resolution)));
+        const int drawHeight =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * resolution)));
+        const GLuint target = SceneTarget(drawWidth, drawHeight);
+        stats.sceneWidth = target != 0 ? drawWidth : width;
+        stats.sceneHeight = target != 0 ? drawHeight : height;
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, stats.sceneWidth, stats.sceneHeight);
         // Depth only: the sky covers every pixel the scene leaves (the colour clear would be one
         // more full-screen write for the rasteriser).
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -874,8 +927,22 @@ struct GlRenderer::Impl {
             stats.drawCalls += particles.Draw(
                 frame.particles, {viewProj, cameraPos, eye.Right(), eye.Up(), fogColor, fogRange, dayFactor});
         }
-        // Interface: world-space canvases (bars over heads), then the screen's, over everything.
-        DrawUi(true);
+        // Interface: world-space canvases (bars over heads) with the scene, then the screen's, over
+        // everything at the window's own size.
+        DrawWorldUi();
+        if (target != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // A whole-number ratio doubles (or triples) each pixel: nearest copies it and costs a
+            // software rasteriser a fraction of a filtered scale; any other ratio is filtered.
+            const bool whole = width % drawWidth == 0 && height % drawHeight == 0 &&
+                               width / drawWidth == height / drawHeight;
+            glBlitFramebuffer(0, 0, drawWidth, drawHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              whole ? GL_NEAREST : GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+        DrawScreenUi();
 
         if (frameNumber % 60 == 0) EvictUnused();
     }

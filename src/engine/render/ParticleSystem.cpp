@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/core/BitMix.h"
 #include "engine/resources/PrefabFields.h"
 #include "engine/scene/Transform.h"
 
@@ -38,7 +39,7 @@ void ParticleSystem::Play() {
     }
     Reserve();
     // Each play draws its own sequence, the same from run to run.
-    rng = (static_cast<std::uint64_t>(settings.seed) << 32) ^ (0x9E3779B97F4A7C15ull * (plays + 1));
+    rng = (static_cast<std::uint64_t>(settings.seed) << 32) ^ (kSplitMixStep * (plays + 1));
     ++plays;
     cycleTime = 0.0f;
     emitCarry = 0.0f;
@@ -65,11 +66,7 @@ void ParticleSystem::Stop() {
 
 float ParticleSystem::Uniform01() {
     // splitmix64: small, fast and the same on every machine.
-    rng += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = rng;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
+    const std::uint64_t z = SplitMix64(rng);
     return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
 }
 

@@ -23,6 +23,8 @@ struct RenderStats {
     int seeThroughInstances = 0;  ///< of those and the scenery copies: drawn see-through
     bool shadowPass = false;
     bool drewCamera = false;  ///< false when the scenes had no enabled camera
+    int sceneWidth = 0;       ///< the size the 3D scene was drawn at (the window's, or reduced)
+    int sceneHeight = 0;
 };
 
 class Renderer {

@@ -1,7 +1,8 @@
 #include "engine/render/SceneryRenderer.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -11,19 +12,19 @@ namespace engine {
 SceneryRenderer::SceneryRenderer(std::vector<std::shared_ptr<const Mesh>> meshesIn, float chunkSizeIn)
     : meshes(std::move(meshesIn)), chunkSize(std::max(chunkSizeIn, 1.0f)) {
     for (const auto& m : meshes) {
-        assert(m != nullptr);
+        DINO_ASSERT(m != nullptr);
         meshBounds.push_back(m->ComputeBounds());
     }
     options.resize(meshes.size());
 }
 
 void SceneryRenderer::SetMeshOptions(std::size_t meshIndex, const MeshOptions& meshOptions) {
-    assert(meshIndex < meshes.size());
+    DINO_ASSERT(meshIndex < meshes.size());
     if (meshIndex < options.size()) options[meshIndex] = meshOptions;
 }
 
 void SceneryRenderer::Add(std::size_t meshIndex, const glm::mat4& model, const glm::vec4& tint) {
-    assert(meshIndex < meshes.size());
+    DINO_ASSERT(meshIndex < meshes.size());
     if (meshIndex >= meshes.size()) return;
     const glm::vec3 at(model[3]);
     const long long cx = static_cast<long long>(std::floor(at.x / chunkSize));

@@ -1,13 +1,12 @@
 #include "engine/resources/ComponentRegistry.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-
-#include <cassert>
 
 namespace engine {
 
 void ComponentRegistry::Register(std::string typeName, Factory factory) {
-    assert(factory && "a component type needs a factory");
+    DINO_ASSERT(factory && "a component type needs a factory");
     if (typeName.empty()) {
         Log::Error("PREFAB: a component type cannot have an empty name; not registered");
         return;

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 namespace {

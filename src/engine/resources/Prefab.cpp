@@ -1,5 +1,6 @@
 #include "engine/resources/Prefab.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 
@@ -248,24 +249,18 @@ class Parser {
 
 std::shared_ptr<Prefab> Prefab::Parse(std::string path, std::string resourcePath, std::string_view text,
                                       const LayerResolver& layers) {
-    PrefabJson json;
-    try {
-        json = PrefabJson::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const PrefabJson::parse_error& e) {
-        // The parser counts bytes; an author looks for a line and a column.
-        const std::size_t offset = std::min<std::size_t>(e.byte, text.size());
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        Log::ErrorF("PREFAB: [{}] line {} column {}: does not parse as JSON", resourcePath, line, column);
+    JsonFailure failure;
+    std::optional<PrefabJson> parsed = ParseJson<PrefabJson>(text, &failure, {}, /*ignoreComments=*/true);
+    if (!parsed) {
+        // An author looks for a line and a column.
+        if (failure.line > 0)
+            Log::ErrorF("PREFAB: [{}] line {} column {}: does not parse as JSON", resourcePath, failure.line,
+                        failure.column);
+        else
+            Log::ErrorF("PREFAB: [{}] does not parse as JSON: {}", resourcePath, failure.what);
         return nullptr;
     }
+    const PrefabJson& json = *parsed;
     if (!json.is_object()) {
         Log::ErrorF("PREFAB: [{}] (root): a prefab must be a JSON object", resourcePath);
         return nullptr;

@@ -1,10 +1,10 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -32,7 +32,7 @@ GameObject::GameObject(std::string name, Scene* scene)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int value) {
-    assert(value >= 0 && value < 32);
+    DINO_ASSERT(value >= 0 && value < 32);
     layer = std::clamp(value, 0, 31);
 }
 
@@ -105,7 +105,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (parent == nullptr) return scene->TakeRoot(this);
     auto& list = parent->children;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    assert(it != list.end());
+    DINO_ASSERT(it != list.end());
     auto owned = std::move(*it);
     list.erase(it);
     parent = nullptr;
@@ -122,7 +122,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
     for (GameObject* o = newParent; o != nullptr; o = o->parent) {
         if (o == this) {
-            assert(false && "cannot parent an object under its own subtree");
+            DINO_ASSERT(false && "cannot parent an object under its own subtree");
             return;
         }
     }

@@ -1,7 +1,8 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -51,7 +52,7 @@ void Scene::FlushDestroyed() {
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
     auto it = std::find_if(roots.begin(), roots.end(), [object](const auto& p) { return p.get() == object; });
-    assert(it != roots.end());
+    DINO_ASSERT(it != roots.end());
     auto owned = std::move(*it);
     roots.erase(it);
     return owned;

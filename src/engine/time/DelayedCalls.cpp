@@ -1,10 +1,10 @@
 #include "engine/time/DelayedCalls.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -23,12 +23,12 @@ void DelayedCalls::Invoke(const void* owner, std::string_view name, float delayS
 }
 
 void DelayedCalls::Invoke(const Component* owner, std::string_view name, float delaySeconds, Callback call) {
-    assert(owner != nullptr);
+    DINO_ASSERT(owner != nullptr);
     Invoke(static_cast<const void*>(owner), name, delaySeconds, std::move(call), owner->Owner().AliveToken());
 }
 
 void DelayedCalls::Invoke(const GameObject* owner, std::string_view name, float delaySeconds, Callback call) {
-    assert(owner != nullptr);
+    DINO_ASSERT(owner != nullptr);
     Invoke(static_cast<const void*>(owner), name, delaySeconds, std::move(call), owner->AliveToken());
 }
 

@@ -1,11 +1,11 @@
 #include "engine/time/FrameLoop.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
@@ -24,12 +24,12 @@ float FrameLoop::TargetFrameTime() const {
 }
 
 void FrameLoop::SetFixedDeltaTime(float seconds) {
-    assert(seconds > 0.0f);
+    DINO_ASSERT(seconds > 0.0f);
     if (seconds > 0.0f) fixedDeltaTime = seconds;
 }
 
 void FrameLoop::SetMaximumDeltaTime(float seconds) {
-    assert(seconds > 0.0f);
+    DINO_ASSERT(seconds > 0.0f);
     if (seconds > 0.0f) maximumDeltaTime = seconds;
 }
 
@@ -73,7 +73,7 @@ void FrameLoop::RunFixedSteps() {
 }
 
 void FrameLoop::RunFrame() {
-    assert(!inFrame && "RunFrame called from inside a frame");
+    DINO_ASSERT(!inFrame && "RunFrame called from inside a frame");
     struct FrameGuard {
         bool& flag;
         explicit FrameGuard(bool& f) : flag(f) { flag = true; }

@@ -1,11 +1,11 @@
 #include "engine/time/RoutineRunner.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 namespace engine {
@@ -46,12 +46,12 @@ RoutineId RoutineRunner::Start(const void* owner, Routine routine, std::weak_ptr
 }
 
 RoutineId RoutineRunner::Start(const Component* owner, Routine routine) {
-    assert(owner != nullptr);
+    DINO_ASSERT(owner != nullptr);
     return Start(static_cast<const void*>(owner), std::move(routine), owner->Owner().AliveToken());
 }
 
 RoutineId RoutineRunner::Start(const GameObject* owner, Routine routine) {
-    assert(owner != nullptr);
+    DINO_ASSERT(owner != nullptr);
     return Start(static_cast<const void*>(owner), std::move(routine), owner->AliveToken());
 }
 

@@ -1,11 +1,11 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -632,7 +632,7 @@ struct TweenManager::Impl {
     }
 
     void Tick(float dt) {
-        assert(!ticking && "TweenManager::Tick called from a tween callback");
+        DINO_ASSERT(!ticking && "TweenManager::Tick called from a tween callback");
         ticking = true;
         {
             DepthGuard guard(*this);

@@ -1,5 +1,6 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -46,13 +47,13 @@ bool SpriteAtlas::LoadFromText(std::string_view text, const std::filesystem::pat
                                std::string sourceName) {
     Unload();
     source = std::move(sourceName);
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        Log::ErrorF("ATLAS: [{}] does not parse as JSON: {}", source, e.what());
+    JsonFailure failure;
+    std::optional<json> parsed = ParseJson(text, &failure);
+    if (!parsed) {
+        Log::ErrorF("ATLAS: [{}] does not parse as JSON: {}", source, failure.Text());
         return false;
     }
+    json& root = *parsed;
     if (!root.is_object() || !root.contains("image") || !root["image"].is_string() ||
         !ReadInt(root, "width", width) || !ReadInt(root, "height", height) || width == 0 || height == 0) {
         Log::ErrorF("ATLAS: [{}] needs \"image\", \"width\" and \"height\"", source);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/NullAudio.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/input/GestureRecognizer.h"
 #include "engine/input/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceId.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/HostActivity.h"
 #include "engine/platform/Prefs.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -21,7 +23,6 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
 
-#include <cassert>
 #include <random>
 
 namespace engine {
@@ -30,14 +31,25 @@ World* gCurrent = nullptr;
 }
 
 World::World(WorldConfig configIn) : config(std::move(configIn)), random(config.seed) {
-    dataDir = config.dataDir.empty() ? DefaultDataDirectory() : config.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) Log::ErrorF("WORLD: cannot create the data directory {}: {}", dataDir.string(), ec.message());
+    std::string noDefault;
+    dataDir = config.dataDir.empty() ? DefaultDataDirectory(&noDefault).value_or(std::filesystem::path())
+                                     : config.dataDir;
+    if (dataDir.empty()) {
+        // Nothing is written then: the saves report that they cannot be written.
+        Log::ErrorF("WORLD: no data directory: {}", noDefault);
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (ec) Log::ErrorF("WORLD: cannot create the data directory {}: {}", dataDir.string(), ec.message());
+        // A crash during a write leaves its temporary file; the write it belonged to never happened.
+        if (const int stale = RemoveStaleTemporaries(dataDir); stale > 0)
+            Log::InfoF("WORLD: removed {} temporary file(s) a cut-short write left in {}", stale,
+                       dataDir.string());
+    }
     resources = std::make_unique<Resources>(config.resourceRoot);
     for (const auto& extra : config.extraResourceRoots)
         resources->AddRoot(extra);
-    prefs = std::make_unique<Prefs>(dataDir / "prefs.json");
+    prefs = std::make_unique<Prefs>(dataDir.empty() ? std::filesystem::path() : dataDir / "prefs.json");
     host = config.host ? config.host : std::make_shared<NullHost>();
     // Physics outlives the scenes: colliders leave the physics world when their objects go.
     physics = std::make_unique<PhysicsWorld>();
@@ -105,7 +117,7 @@ World* World::Current() {
 }
 
 World& World::Get() {
-    assert(gCurrent != nullptr && "no World exists");
+    DINO_ASSERT(gCurrent != nullptr && "no World exists");
     return *gCurrent;
 }
 

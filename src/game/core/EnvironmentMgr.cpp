@@ -11,6 +11,13 @@
 #include <cmath>
 
 namespace game {
+namespace {
+
+/// Low draws the 3D scene at half the window's width and height, each pixel shown as two by two
+/// (the interface stays sharp): a software rasteriser's cost is mostly per pixel.
+constexpr float kLowResolutionScale = 0.5f;
+
+}  // namespace
 
 EnvironmentMgr::~EnvironmentMgr() {
     if (qualityHandle != 0 && SettingData::HasInstance() && &SettingData::Instance() == qualitySource) {
@@ -127,16 +134,19 @@ void EnvironmentMgr::QualityOnChange(DevicesQualityLevel lv) {
             env->farClip = 80.0f;
             env->shadows = engine::ShadowMode::None;
             env->detailDistanceScale = 0.7f;
+            env->resolutionScale = kLowResolutionScale;
             break;
         case DevicesQualityLevel::Mid:
             env->farClip = 100.0f;
             env->shadows = engine::ShadowMode::None;
             env->detailDistanceScale = 0.85f;
+            env->resolutionScale = 1.0f;
             break;
         case DevicesQualityLevel::High:
             env->farClip = 130.0f;
             env->shadows = engine::ShadowMode::Hard;
             env->detailDistanceScale = 1.0f;
+            env->resolutionScale = 1.0f;
             break;
         default:
             break;

@@ -11,18 +11,16 @@
 
 namespace game {
 
-GamePSPool* GamePSPool::Instance = nullptr;
-
 GamePSPool::~GamePSPool() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GamePSPool>::Release(this);
 }
 
 void GamePSPool::Awake() {
-    Instance = this;
+    SceneInstance<GamePSPool>::Set(this);
 }
 
 void GamePSPool::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GamePSPool>::Release(this);
 }
 
 void GamePSPool::Init() {

@@ -7,6 +7,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "game/core/GamePSParam.h"
+#include "game/data/SingletonBase.h"
 
 #include <array>
 #include <memory>
@@ -35,7 +36,7 @@ class GamePSPool : public engine::Component {
         "TX_Skill01_Smoke", "TX_Skill02_Water", "TX_Skill02_Smoke", "FX_Dizzy",     "TX_Sneer"};
 
     /// The scene's effect pool; set when the component wakes.
-    static GamePSPool* Instance;
+    static GamePSPool* Instance() { return SceneInstance<GamePSPool>::Get(); }
 
     GamePSPool() = default;
     ~GamePSPool() override;

@@ -1,5 +1,6 @@
 #include "game/creatures/AnimalMgr.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ResourcesManager.h"
@@ -13,7 +14,6 @@
 #include "game/player/SelfAnimal.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
 namespace game {
@@ -53,7 +53,7 @@ void AnimalMgr::CreateAllAnimal() {
     // so they stand first in the active list.
     playerTrans = nullptr;
     playerAnimal = nullptr;
-    if (CharacterMgr* character = CharacterMgr::Instance) {
+    if (CharacterMgr* character = CharacterMgr::Instance()) {
         if (SelfAnimal* self = character->GetSelfAnimal()) {
             playerAnimal = self;
             playerTrans = &self->Owner().GetTransform();
@@ -116,8 +116,8 @@ EnemyAnimal* AnimalMgr::CreateBody(int animalId) {
 
 Animal* AnimalMgr::Player() {
     // Before Init (a bare scene) the character in the scene is the player all the same.
-    if (playerAnimal == nullptr && CharacterMgr::Instance != nullptr) {
-        if (SelfAnimal* self = CharacterMgr::Instance->GetSelfAnimal()) {
+    if (playerAnimal == nullptr && CharacterMgr::Instance() != nullptr) {
+        if (SelfAnimal* self = CharacterMgr::Instance()->GetSelfAnimal()) {
             playerAnimal = self;
             playerTrans = &self->Owner().GetTransform();
         }
@@ -164,7 +164,7 @@ FriendAnimal* AnimalMgr::CreateFriendAnimal(int animalId) {
 
 template <typename F>
 void AnimalMgr::ForEach(std::vector<EnemyAnimal*>& list, F&& visit) {
-    assert(walkDepth < kMaxWalkDepth && "creature list walks nest too deep");
+    DINO_ASSERT(walkDepth < kMaxWalkDepth && "creature list walks nest too deep");
     if (walkDepth >= kMaxWalkDepth) return;
     Walk& walk = walks[walkDepth++];
     walk = Walk{&list, 0, static_cast<std::ptrdiff_t>(list.size())};
@@ -256,8 +256,8 @@ void AnimalMgr::Forget(EnemyAnimal* ea) {
 
 void AnimalMgr::QualityChange(DevicesQualityLevel level) {
     const bool shadows = level == DevicesQualityLevel::High;
-    if (CharacterMgr::Instance != nullptr) {
-        if (SelfAnimal* player = CharacterMgr::Instance->GetSelfAnimal()) player->ControlShadow(shadows);
+    if (CharacterMgr::Instance() != nullptr) {
+        if (SelfAnimal* player = CharacterMgr::Instance()->GetSelfAnimal()) player->ControlShadow(shadows);
     }
     ForEach(enemyAnimalList, [shadows](EnemyAnimal& ea) { ea.ControlShadow(shadows); });
 }

@@ -242,7 +242,7 @@ void EnemyAnimal::RegisterPlayer(Animal* player) {
 
 SelfAnimal* EnemyAnimal::PlayerAnimal() const {
     if (playerAnimal != nullptr) return playerAnimal;
-    return CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    return CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
 }
 
 // --- Levels ---
@@ -411,8 +411,8 @@ void EnemyAnimal::BeYell() {
     if (!isActive || isDead) return;
     if (enemyAnimalType != EnemyAnimalType::Neutral && enemyAnimalType != EnemyAnimalType::Aggressive) return;
     if (curStateType == StateType::Dizzy) return;
-    if (GamePSPool::Instance != nullptr)
-        GamePSPool::Instance->PlayPS(GamePSParam("TX_Sneer", kSneerTime, PlaceEffectAnchor()));
+    if (GamePSPool::Instance() != nullptr)
+        GamePSPool::Instance()->PlayPS(GamePSParam("TX_Sneer", kSneerTime, PlaceEffectAnchor()));
     ChangeDiffState(StateType::Chase);
 }
 

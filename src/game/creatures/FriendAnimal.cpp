@@ -24,7 +24,10 @@
 #include "game/player/SelfAnimal.h"
 #include "game/progression/MissionCheckManager.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -90,12 +93,19 @@ void FriendAnimal::SetLvData() {
 }
 
 void FriendAnimal::Upgrade() {
-    ++lv;
+    if (lv >= DataManager::kMaxLevel) return;
     // The remainder is taken with the requirement of the level being left; SetLvData sets the
-    // next one only afterwards, so nested level-ups in one gain all subtract the same amount.
-    SetCurExp(m_exp - nextLvExp);
-    SetLvData();
-    PlayerEffects::Play("TX_Upgrade", kUpgradeEffectTime, &Owner());
+    // next one only afterwards, so repeated level-ups in one gain all subtract the same amount.
+    // A loop up to the last level: a huge saved experience must not nest one call per level.
+    const int need = nextLvExp;
+    do {
+        ++lv;
+        m_exp = static_cast<int>(std::max<std::int64_t>(std::int64_t{m_exp} - need, INT32_MIN));
+        SetLvData();
+        PlayerEffects::Play("TX_Upgrade", kUpgradeEffectTime, &Owner());
+    } while (need > 0 && m_exp >= need && lv < DataManager::kMaxLevel);
+    if (friendInfo) friendInfo->curExp = m_exp;
+    SyncRecord();
 }
 
 void FriendAnimal::RefreshLv() {
@@ -201,10 +211,16 @@ void FriendAnimal::CheckPlayerDistance() {
     Owner().SetActive(false);
 }
 
+void FriendAnimal::AddExp(int exp) {
+    // Saturates: a companion near the largest int must not wrap to a negative experience.
+    const std::int64_t sum = std::int64_t{CurExp()} + exp;
+    SetCurExp(static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+}
+
 void FriendAnimal::SetCurExp(int value) {
     m_exp = value;
     // A requirement of 0 (level beyond the table) would level up forever.
-    if (nextLvExp > 0 && value >= nextLvExp) {
+    if (nextLvExp > 0 && value >= nextLvExp && lv < DataManager::kMaxLevel) {
         Upgrade();
         if (friendInfo) friendInfo->level = lv;
         value = m_exp;

@@ -60,7 +60,8 @@ class FriendAnimal : public EnemyAnimal, public ICompanion {
     bool CanBeEat() const override { return false; }
 
     int CurExp() const { return m_exp; }
-    /// Stores the experience; reaching nextLvExp levels up (nested, several levels per gain).
+    /// Stores the experience; reaching nextLvExp levels up (several levels per gain, never past
+    /// the last level).
     void SetCurExp(int value);
 
     /// Follow position of the slot: behind the player, slots 0 and 2 to the right and left.
@@ -73,7 +74,8 @@ class FriendAnimal : public EnemyAnimal, public ICompanion {
     int FriendIndex() const override { return friendIndex; }
     /// Turns on the animal the player struck (nothing when it is the target already).
     void ChaseTarget(Animal* animal) override;
-    void AddExp(int exp) override { SetCurExp(CurExp() + exp); }
+    /// Adds to the experience, saturating at the 32-bit range.
+    void AddExp(int exp) override;
     /// Snaps to the slot on the ground and waits there.
     void SetFollowPosImmediate() override;
     void FillHp() override { SetCurHp(maxHp); }

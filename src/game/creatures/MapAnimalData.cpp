@@ -1,5 +1,6 @@
 #include "game/creatures/MapAnimalData.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -28,12 +29,14 @@ void MapAnimalData::Load() {
 std::optional<MapAnimalDataParam> MapAnimalData::Parse(std::string_view text) {
     std::string plain(text);
     engine::StripUtf8Bom(plain);
-    const nlohmann::json json = nlohmann::json::parse(plain, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object()) {
-        engine::Log::ErrorF("DOC: [{}] the document is not a JSON object; the island has no creatures",
-                            kOwner);
+    engine::JsonFailure failure;
+    const std::optional<nlohmann::json> parsed = engine::ParseJson(plain, &failure);
+    if (!parsed || !parsed->is_object()) {
+        engine::Log::ErrorF("DOC: [{}] the document is not a JSON object{}; the island has no creatures",
+                            kOwner, parsed ? "" : " (" + failure.Text() + ")");
         return std::nullopt;
     }
+    const nlohmann::json& json = *parsed;
     MapAnimalDataParam record;
     JsonFieldReader reader(kOwner, json);
     MapAnimalDataParam::Fields(record, reader);

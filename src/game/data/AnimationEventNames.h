@@ -17,7 +17,4 @@ inline constexpr std::array<std::string_view, 18> kPlayerClipEvents = {
     "Skill1Start", "Skill1Effect", "Skill1End", "SKill2Start", "SKill2Effect", "SKill2End",
 };
 
-/// The model whose body is the player's (companions share it).
-inline constexpr std::string_view kPlayerModelName = "bawanglong";
-
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/data/ConfigReader.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/World.h"
@@ -48,15 +49,15 @@ ConfigReader ConfigReader::Load(std::string_view assetPath) {
         engine::Log::WarningF("CONFIG: [{}] not found; using construction defaults", assetPath);
         return reader;
     }
-    nlohmann::ordered_json parsed;
-    try {
-        parsed = nlohmann::ordered_json::parse(asset->text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        // The parser's message names the line and column.
+    engine::JsonFailure failure;
+    std::optional<nlohmann::ordered_json> read =
+        engine::ParseJson<nlohmann::ordered_json>(asset->text, &failure);
+    if (!read) {
         engine::Log::WarningF("CONFIG: [{}] {}: {}; using construction defaults", assetPath,
-                              asset->file.string(), e.what());
+                              asset->file.string(), failure.Text());
         return reader;
     }
+    nlohmann::ordered_json& parsed = *read;
     if (!parsed.is_object()) {
         engine::Log::WarningF("CONFIG: [{}] {}: not a JSON object; using construction defaults", assetPath,
                               asset->file.string());

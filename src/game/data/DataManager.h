@@ -22,6 +22,9 @@ class DataManager : public MonoSingletonBase<DataManager> {
 
     /// Experience factor of a level outside 1..30: makes those levels unreachable.
     static constexpr std::int64_t kUnreachableLevelFactor = 999999999;
+    /// The highest level: the one the experience table's last row (level 30) leads to. Level-ups
+    /// stop here, and a saved level above it is brought back to it.
+    static constexpr std::int32_t kMaxLevel = 31;
     static constexpr std::int32_t kMissionExpBase = 280;
     static constexpr std::int32_t kMissionCoinBase = 140;
 

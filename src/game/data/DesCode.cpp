@@ -1,5 +1,6 @@
 #include "game/data/DesCode.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/resources/Resources.h"
@@ -113,10 +114,10 @@ std::optional<std::string> DesCode::DefaultPassword() {
         engine::Log::ErrorF("CIPHER: [{}] missing: no default password", kSecuritySettingPath);
         return std::nullopt;
     }
-    auto parsed = nlohmann::json::parse(asset->text, nullptr, false);
-    if (parsed.is_object()) {
-        auto it = parsed.find("defaultDesPassword");
-        if (it != parsed.end() && it->is_string()) return it->get<std::string>();
+    const auto parsed = engine::ParseJson(asset->text, nullptr);
+    if (parsed && parsed->is_object()) {
+        auto it = parsed->find("defaultDesPassword");
+        if (it != parsed->end() && it->is_string()) return it->get<std::string>();
     }
     engine::Log::ErrorF("CIPHER: [{}] has no text \"defaultDesPassword\": no default password",
                         asset->file.string());

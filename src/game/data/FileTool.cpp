@@ -15,6 +15,11 @@ fs::path FullPath(std::string_view fileName) {
     return engine::World::Get().DataDir() / std::string(fileName);
 }
 
+/// Without a data directory nothing is read or written (never a file at the root).
+bool HasDataDir() {
+    return !engine::World::Get().DataDir().empty();
+}
+
 }  // namespace
 
 std::string FileTool::RootPath() {
@@ -39,6 +44,10 @@ bool FileTool::createORwriteFile(std::string_view fileName, std::string_view con
         engine::Log::ErrorF("FILE: [{}] refused: not a plain file name inside the data directory", fileName);
         return false;
     }
+    if (!HasDataDir()) {
+        engine::Log::ErrorF("FILE: [{}] cannot be written: there is no data directory", fileName);
+        return false;
+    }
     std::string text;
     text.reserve(content.size() + 1);
     text.append(content);
@@ -56,8 +65,12 @@ std::optional<std::string> FileTool::ReadAllFile(std::string_view fileName) {
         engine::Log::ErrorF("FILE: [{}] refused: not a plain file name inside the data directory", fileName);
         return std::nullopt;
     }
+    if (!HasDataDir()) {
+        engine::Log::ErrorF("FILE: [{}] cannot be read: there is no data directory", fileName);
+        return std::nullopt;
+    }
     std::string error;
-    auto text = engine::ReadFileText(FullPath(fileName), &error);
+    auto text = engine::ReadRegularFile(FullPath(fileName), engine::kMaxSaveFileBytes, &error);
     if (!text) {
         engine::Log::ErrorF("FILE: [{}] cannot be read: {}", fileName, error);
         return std::nullopt;
@@ -67,7 +80,7 @@ std::optional<std::string> FileTool::ReadAllFile(std::string_view fileName) {
 }
 
 bool FileTool::IsFileExists(std::string_view fileName) {
-    if (!IsValidFileName(fileName)) return false;
+    if (!IsValidFileName(fileName) || !HasDataDir()) return false;
     std::error_code ec;
     return fs::is_regular_file(FullPath(fileName), ec);
 }

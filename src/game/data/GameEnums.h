@@ -4,6 +4,8 @@
 // enumeration and its name table are made. Enumerations of other headers use DINO_ENUM too.
 #pragma once
 
+#include "game/data/CreatureRoster.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,10 +67,9 @@ DINO_ENUM(LanguageType, DINO_LANGUAGE_TYPE_VALUES)
     X(ShengJi, 11)
 DINO_ENUM(PayType, DINO_PAY_TYPE_VALUES)
 
+// The player, each creature kind by its id, then the marks.
 #define DINO_MAP_ICON_TYPE_VALUES(X) \
-    X(self, 0) X(wugui_yellow, 1) X(wugui_green, 2) X(shicaolong, 3) X(juxi, 4) X(meihelong, 5) \
-    X(eyu, 6) X(jianlong, 7) X(xunmenglong, 8) X(jialong, 9) X(niulong, 10) X(sanjiaolong, 11) \
-    X(leilong, 12) X(jilong, 13) X(bawanglong, 14) X(Mark, 15) X(LastDead, 16) X(Mission, 17)
+    X(self, 0) DINO_CREATURE_ROSTER(X) X(Mark, 15) X(LastDead, 16) X(Mission, 17)
 DINO_ENUM(MapIconType, DINO_MAP_ICON_TYPE_VALUES)
 
 #define DINO_SHOW_TYPE_VALUES(X) X(None, 0) X(Clone, 1) X(Mask, 2)
@@ -102,13 +103,13 @@ DINO_ENUM(PanelType, DINO_PANEL_TYPE_VALUES)
 #define DINO_PANEL_LAYER_TYPE_VALUES(X) X(Dialog1, 8) X(Dialog2, 10) X(PopPanel, 13) X(Guide, 15) X(None, 16)
 DINO_ENUM(PanelLayerType, DINO_PANEL_LAYER_TYPE_VALUES)
 
-#define DINO_ENEMY_DINOSAUR_TYPE_VALUES(X) \
-    X(wugui_yellow, 1) X(wugui_green, 2) X(shicaolong, 3) X(juxi, 4) X(meihelong, 5) X(eyu, 6) \
-    X(jianlong, 7) X(xunmenglong, 8) X(jialong, 9) X(niulong, 10) X(sanjiaolong, 11) X(leilong, 12) \
-    X(jilong, 13) X(bawanglong, 14)
+#define DINO_ENEMY_DINOSAUR_TYPE_VALUES(X) DINO_CREATURE_ROSTER(X)
 DINO_ENUM(EnemyDinosaurType, DINO_ENEMY_DINOSAUR_TYPE_VALUES)
 
 // clang-format on
+
+static_assert(kCreatureKindCount < static_cast<int>(MapIconType::Mark),
+              "a new creature kind needs map icon numbers past the marks (saves hold the numbers)");
 
 /// The name of a value; "" for a value without a name.
 template <typename E>

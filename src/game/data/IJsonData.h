@@ -10,7 +10,9 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/World.h"
 #include "game/data/DesCode.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -105,6 +108,23 @@ class IJsonData : public SingletonBase<T> {
     }
 
   protected:
+    /// Keeps a copy of the saved file as it was ("<name>.broken-…") before values read from it
+    /// were reset for their type or brought into range: nothing the player had is lost without one.
+    void KeepCopyOfResetValues(std::string_view owner, int resets) const {
+        const std::filesystem::path file = FileTool::RootPath() + DataFileName;
+        if (auto copy = engine::CopyAside(file)) {
+            engine::Log::WarningF(
+                "DOC: [{}] {} value(s) of {} were reset or brought into range; the file as "
+                "it was is kept as {}",
+                owner, resets, file.string(), copy->filename().string());
+        } else {
+            engine::Log::ErrorF(
+                "DOC: [{}] {} value(s) of {} were reset or brought into range, and no copy of "
+                "the file could be kept",
+                owner, resets, file.string());
+        }
+    }
+
     bool WriteCopy(std::string_view plain) {
         std::string text;
         if (IsEncryptData) {
@@ -175,7 +195,8 @@ class JsonFieldReader {
         : document(documentName),
           object(json),
           prefix(std::move(where)),
-          warnings(std::make_shared<int>(0)) {}
+          warnings(std::make_shared<int>(0)),
+          wrongTypes(std::make_shared<int>(0)) {}
 
     void Read(std::string_view key, std::int32_t& field) {
         const nlohmann::json* value = Find(key);
@@ -247,6 +268,7 @@ class JsonFieldReader {
         }
         JsonFieldReader child(document, *value, Path(key));
         child.warnings = warnings;
+        child.wrongTypes = wrongTypes;
         child.Read("x", field.x);
         child.Read("y", field.y);
         child.Read("z", field.z);
@@ -335,6 +357,7 @@ class JsonFieldReader {
             const std::string entryKey = fmt::format("{}[{}]", key, i);
             if (!entry.is_object()) {
                 // A broken entry is left out rather than turned into a record of defaults.
+                ++*wrongTypes;
                 Warn(fmt::format("key \"{}\" should be an object, found {}; the entry is skipped",
                                  Path(entryKey), Shown(entry)));
                 continue;
@@ -371,6 +394,8 @@ class JsonFieldReader {
 
     /// Number of warnings this reader and the readers of its sub-records gave.
     int Warnings() const { return *warnings; }
+    /// Of those, the values of the wrong type (their fields kept the default, or the entry was left out).
+    int WrongTypes() const { return *wrongTypes; }
 
     static std::optional<std::int32_t> AsInt32(const nlohmann::json& value) {
         constexpr double kMin = std::numeric_limits<std::int32_t>::min();
@@ -395,6 +420,7 @@ class JsonFieldReader {
     void ReadInto(std::string_view key, const nlohmann::json& value, R& record) {
         JsonFieldReader child(document, value, Path(key));
         child.warnings = warnings;
+        child.wrongTypes = wrongTypes;
         R::Fields(record, child);
         child.WarnUnknownKeys();
     }
@@ -421,13 +447,11 @@ class JsonFieldReader {
         return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
     }
 
-    static std::string Shown(const nlohmann::json& value) {
-        std::string shown = value.dump();
-        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        return shown;
-    }
+    /// The first characters of a value, never the whole of a huge one.
+    static std::string Shown(const nlohmann::json& value) { return engine::JsonPreview(value, 40); }
 
     void WrongType(std::string_view key, std::string_view expected, const nlohmann::json& value) {
+        ++*wrongTypes;
         Warn(fmt::format("key \"{}\" should be {}, found {}; the default is kept", Path(key), expected,
                          Shown(value)));
     }
@@ -442,6 +466,7 @@ class JsonFieldReader {
     std::string prefix;
     std::vector<std::string> known;
     std::shared_ptr<int> warnings;
+    std::shared_ptr<int> wrongTypes;
 };
 
 /// A float as a JSON number with the shortest digits that read back as the same float

@@ -1,12 +1,11 @@
 #include "game/data/LocalizationManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/data/BuildSetting.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/LocalizationData.h"
-
-#include <cassert>
 
 namespace game {
 
@@ -41,8 +40,8 @@ const engine::Sprite* LocalizationManager::GetSprite(AtlasType atlasType,
 }
 
 void LocalizationManager::SetLanguage(LanguageType language) {
-    assert(EnumIsDefined<LanguageType>(static_cast<std::int32_t>(language)) &&
-           "SetLanguage needs a named language");
+    DINO_ASSERT(EnumIsDefined<LanguageType>(static_cast<std::int32_t>(language)) &&
+                "SetLanguage needs a named language");
     engine::Log::Info("设置语种:" + std::string(EnumName(language)));
     curLanguage = language;
     PlayerData::Instance().playerData.playerInfo.languageType = std::string(EnumName(language));

@@ -1,11 +1,18 @@
 #include "game/data/PlayerData.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "game/data/DataManager.h"
 #include "game/data/Util.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 
 namespace game {
 namespace {
@@ -28,7 +35,11 @@ void PlayerData::Load() {
         InitData(fileName, /*isCreateAnotherData=*/true, /*isEncryptData=*/false);
     std::string why;
     if (loadedFromCopy) {
-        if (text && Parse(*text, &why)) return;
+        int resets = 0;
+        if (text && Parse(*text, &why, &resets)) {
+            if (resets > 0) KeepCopyOfResetValues(kOwner, resets);
+            return;
+        }
         if (!text) why = "it cannot be read or decrypted";
         const std::filesystem::path file = FileTool::RootPath() + fileName;
         auto aside = engine::MoveAside(file);
@@ -60,26 +71,75 @@ void PlayerData::Load() {
     playerData = PlayerDataParam{};
 }
 
-bool PlayerData::Parse(const std::string& text, std::string* why) {
+namespace {
+
+/// Brings one value into lo..hi; a warning names the key when it moves.
+int ClampField(std::string_view key, std::int32_t& value, std::int32_t lo, std::int32_t hi) {
+    const std::int32_t clamped = std::clamp(value, lo, hi);
+    if (clamped == value) return 0;
+    engine::Log::WarningF("DOC: [{}] key \"{}\" holds {}, outside {}..{}; using {}", kOwner, key, value, lo,
+                          hi, clamped);
+    value = clamped;
+    return 1;
+}
+
+/// A count too large for 32 bits would be refused as of the wrong type, losing it: it is
+/// brought down to the largest 32-bit value instead.
+int SaturateCount(nlohmann::json& json, std::string_view object, std::string_view key) {
+    auto outer = json.find(std::string(object));
+    if (outer == json.end() || !outer->is_object()) return 0;
+    auto it = outer->find(std::string(key));
+    if (it == outer->end() || !it->is_number()) return 0;
+    const double value = it->get<double>();
+    if (value <= static_cast<double>(INT32_MAX)) return 0;
+    engine::Log::WarningF("DOC: [{}] key \"{}.{}\" holds {}, past 32 bits; using {}", kOwner, object, key,
+                          engine::JsonPreview(*it), INT32_MAX);
+    *it = INT32_MAX;
+    return 1;
+}
+
+}  // namespace
+
+int PlayerData::ClampRanges(PlayerDataParam& record) {
+    const std::int32_t maxLevel = DataManager::kMaxLevel;
+    int moved = 0;
+    moved += ClampField("playerInfo.coin", record.playerInfo.coin, 0, INT32_MAX);
+    moved += ClampField("playerInfo.jewel", record.playerInfo.jewel, 0, INT32_MAX);
+    SelfDinosaurInfoParam& self = record.selfDinosaurInfo;
+    moved += ClampField("selfDinosaurInfo.level", self.level, 1, maxLevel);
+    moved += ClampField("selfDinosaurInfo.curExp", self.curExp, 0, INT32_MAX);
+    for (std::size_t i = 0; i < record.friendInfo.friends.size(); ++i) {
+        auto& slot = record.friendInfo.friends[i];
+        if (!slot) continue;
+        moved += ClampField(fmt::format("friendInfo.friends[{}].level", i), slot->level, 1, maxLevel);
+        moved += ClampField(fmt::format("friendInfo.friends[{}].curExp", i), slot->curExp, 0, INT32_MAX);
+    }
+    return moved;
+}
+
+bool PlayerData::Parse(const std::string& text, std::string* why, int* resets) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         *why = "the file is empty";
         return false;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& failure) {
-        *why = failure.what();
+    engine::JsonFailure failure;
+    std::optional<nlohmann::json> parsed = engine::ParseJson(text, &failure, engine::kSaveJsonLimits);
+    if (!parsed) {
+        *why = failure.Text();
         return false;
     }
+    nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         *why = "the document is not a JSON object";
         return false;
     }
+    int moved = SaturateCount(json, "playerInfo", "coin") + SaturateCount(json, "playerInfo", "jewel");
     PlayerDataParam fresh;
     JsonFieldReader reader(kOwner, json);
     fresh.Read(reader);
     reader.WarnUnknownKeys();
+    moved += ClampRanges(fresh);
+    if (resets != nullptr) *resets = moved + reader.WrongTypes();
     playerData = std::move(fresh);
     return true;
 }
@@ -155,6 +215,24 @@ glm::vec3 PlayerData::ReadPosition(std::string_view key, const std::string& text
     engine::Log::WarningF("DOC: [{}] key \"playerInfo.{}\" holds \"{}\", not a position; using (0, 0, 0)",
                           kOwner, key, text);
     return glm::vec3{0.0f};
+}
+
+void PlayerData::KeepPositionsOn(const std::function<bool(float x, float z)>& onIsland,
+                                 const glm::vec3& restart) {
+    const std::string none = PlayerInfoParam{}.lastQuitPos;
+    auto keep = [&](std::string_view key, std::string& text, const std::string& replacement) {
+        if (text.empty() || text == none) return;
+        glm::vec3 p{0.0f};
+        if (Util::TryParseVector3(text, &p) && std::isfinite(p.x) && std::isfinite(p.y) &&
+            std::isfinite(p.z) && onIsland(p.x, p.z))
+            return;
+        engine::Log::WarningF(
+            "DOC: [{}] key \"playerInfo.{}\" holds \"{}\", not a point of the island; using {}", kOwner, key,
+            text.substr(0, 40), replacement);
+        text = replacement;
+    };
+    keep("lastQuitPos", playerData.playerInfo.lastQuitPos, engine::FormatPosition(restart));
+    keep("lastDeadPos", playerData.playerInfo.lastDeadPos, none);
 }
 
 glm::vec3 PlayerData::lastQuitPos() const {

@@ -4,6 +4,8 @@
 // points. Typed accessors over the most used fields announce changes through events, called in
 // order after the value is stored; a subscriber that throws is logged and the value stays.
 //
+// Values out of their ranges are brought back with a warning; when values were reset for their
+// type or brought into range, a copy of the file as it was is kept first ("<name>.broken-…").
 // A copy that does not parse is renamed aside with a time stamp (never deleted) and the game
 // starts from the built-in default, or from the construction defaults when that is missing too.
 #pragma once
@@ -16,6 +18,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,10 +110,20 @@ class PlayerData : public IJsonData<PlayerData> {
     EnvironmentState environmentState() const { return playerData.environmentInfo.state; }
     void SetEnvironmentState(EnvironmentState state) { playerData.environmentInfo.state = state; }
 
+    /// Brings the record's values into their ranges (levels 1..DataManager::kMaxLevel, experience,
+    /// coins and jewels at least 0), with a warning for each value moved; the number moved.
+    static int ClampRanges(PlayerDataParam& record);
+
+    /// Puts a quit position off the island (or not a position) back at restart, and clears a
+    /// death position off the island, with a warning each; onIsland answers for a ground point.
+    void KeepPositionsOn(const std::function<bool(float x, float z)>& onIsland, const glm::vec3& restart);
+
   private:
     void Load();
     /// Fills playerData from text; false (with the reason) when it is not a JSON object.
-    bool Parse(const std::string& text, std::string* why);
+    /// resets counts the values reset for their type or brought into range.
+    bool Parse(const std::string& text, std::string* why, int* resets = nullptr);
+
     glm::vec3 ReadPosition(std::string_view key, const std::string& text) const;
 };
 

@@ -1,7 +1,11 @@
 #include "game/data/SettingData.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace game {
 namespace {
@@ -36,20 +40,29 @@ void SettingData::Load() {
     } else if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
         why = "the file is empty";
     } else {
-        try {
-            const nlohmann::json json = nlohmann::json::parse(*text);
-            if (json.is_object()) {
-                SettingDataParam fresh;
-                JsonFieldReader reader(kOwner, json);
-                fresh.Read(reader);
-                reader.WarnUnknownKeys();
-                settingData = fresh;
-                return;
+        engine::JsonFailure failure;
+        const std::optional<nlohmann::json> json =
+            engine::ParseJson(*text, &failure, engine::kSaveJsonLimits);
+        if (json && json->is_object()) {
+            SettingDataParam fresh;
+            JsonFieldReader reader(kOwner, *json);
+            fresh.Read(reader);
+            reader.WarnUnknownKeys();
+            int resets = reader.WrongTypes();
+            for (auto [key, volume] :
+                 {std::pair{"musicVol", &fresh.musicVol}, std::pair{"soundVol", &fresh.soundVol}}) {
+                const float kept = std::clamp(*volume, 0.0f, 1.0f);
+                if (kept == *volume) continue;
+                engine::Log::WarningF("DOC: [{}] key \"{}\" holds {}, outside 0..1; using {}", kOwner, key,
+                                      *volume, kept);
+                *volume = kept;
+                ++resets;
             }
-            why = "the document is not a JSON object";
-        } catch (const nlohmann::json::exception& failure) {
-            why = failure.what();
+            if (resets > 0) KeepCopyOfResetValues(kOwner, resets);
+            settingData = fresh;
+            return;
         }
+        why = json ? std::string("the document is not a JSON object") : failure.Text();
     }
     const std::filesystem::path file = FileTool::RootPath() + fileName;
     auto aside = engine::MoveAside(file);

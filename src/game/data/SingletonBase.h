@@ -1,5 +1,6 @@
-// SingletonBase / MonoSingletonBase: the one instance of a plain object (tables, documents, run
-// statistics) or of a scene manager, kept in the current World so that every World starts clean.
+// SingletonBase / MonoSingletonBase / SceneInstance: the one instance of a plain object (tables,
+// documents, run statistics), of a scene manager, or of a scene component that announces itself,
+// kept in the current World so that every World starts clean.
 #pragma once
 
 #include "engine/core/TypeName.h"
@@ -69,6 +70,41 @@ class MonoSingletonBase : public engine::Component {
     };
     static std::string SlotKey() { return "(Singleton)" + std::string(engine::TypeNameOf<T>()); }
     static bool IsLeaving(const T& t) { return t.Owner().IsDestroyPendingInHierarchy(); }
+};
+
+/// The scene's one T: a component that registers itself (when it wakes, or when it is set up) and
+/// leaves when it goes. Kept in the current World's registry, not in a class-wide pointer, so a
+/// new World starts with none. T declares DINO_TYPE_NAME(T).
+template <typename T>
+class SceneInstance {
+  public:
+    /// The registered T in the current World; null when there is none (or no World).
+    static T* Get() {
+        const Slot* slot = Find();
+        return slot != nullptr ? slot->instance : nullptr;
+    }
+    /// Registers instance in the current World (nothing happens without one).
+    static void Set(T* instance) {
+        if (engine::World* world = engine::World::Current())
+            world->Singletons().template GetOrCreateKeyed<Slot>(Key()).instance = instance;
+    }
+    /// Forgets instance if it is the registered one.
+    static void Release(const T* instance) {
+        if (Slot* slot = Find(); slot != nullptr && slot->instance == instance) slot->instance = nullptr;
+    }
+
+  private:
+    struct Slot {
+        T* instance = nullptr;
+    };
+    static const std::string& Key() {
+        static const std::string key = "(Instance)" + std::string(engine::TypeNameOf<T>());
+        return key;
+    }
+    static Slot* Find() {
+        engine::World* world = engine::World::Current();
+        return world != nullptr ? world->Singletons().template FindKeyed<Slot>(Key()) : nullptr;
+    }
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/data/UIPanelData.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/world/World.h"
@@ -38,13 +39,13 @@ UIPanelData::UIPanelData() {
         fail(0, "the panel configuration is missing");
         return;
     }
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(asset->text);
-    } catch (const nlohmann::json::parse_error& e) {
-        fail(0, std::string("does not parse: ") + e.what());
+    engine::JsonFailure failure;
+    std::optional<nlohmann::json> parsed = engine::ParseJson(asset->text, &failure);
+    if (!parsed) {
+        fail(0, "does not parse: " + failure.Text());
         return;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         fail(0, "the root is not an object");
         return;

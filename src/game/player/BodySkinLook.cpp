@@ -1,5 +1,6 @@
 #include "game/player/BodySkinLook.h"
 
+#include "engine/core/BitMix.h"
 #include "engine/core/GridCellHash.h"
 #include "game/player/BodySlot.h"
 
@@ -16,21 +17,8 @@ glm::vec3 Rgb(int r, int g, int b) {
     return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f};
 }
 
-std::uint32_t Hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
-float Hash01(std::uint32_t x) {
-    return static_cast<float>(Hash(x) & 0xffffffU) / static_cast<float>(0x1000000);
-}
-
 float CellHash(int x, int y, int z, std::uint32_t salt) {
-    return Hash01(engine::GridCellHash(x, y, z) ^ salt);
+    return engine::MixBitsUnit(engine::GridCellHash(x, y, z) ^ salt);
 }
 
 /// Smooth value noise in 0..1.
@@ -154,7 +142,7 @@ std::optional<BodySkinLook> FindBodySkinLook(int skinId) {
     if (static_cast<std::size_t>(skinId - 2) < looks.size())
         return looks[static_cast<std::size_t>(skinId - 2)];
     // A look for a row added later: a hue and a pattern chosen by the id.
-    const float hue = Hash01(static_cast<std::uint32_t>(skinId) * 2654435761U);
+    const float hue = engine::MixBitsUnit(static_cast<std::uint32_t>(skinId) * 2654435761U);
     BodySkinLook look;
     look.skin = glm::mix(Hue(hue), glm::vec3(0.35f), 0.45f);
     look.belly = glm::mix(look.skin, glm::vec3(0.95f), 0.6f);
@@ -162,7 +150,7 @@ std::optional<BodySkinLook> FindBodySkinLook(int skinId) {
     look.accent = glm::mix(Hue(hue + 0.25f), glm::vec3(0.5f), 0.3f);
     static constexpr SkinPattern kKinds[] = {SkinPattern::Stripes, SkinPattern::Spots, SkinPattern::Camo,
                                              SkinPattern::Scales};
-    look.kind = kKinds[Hash(static_cast<std::uint32_t>(skinId)) % 4U];
+    look.kind = kKinds[engine::MixBits32(static_cast<std::uint32_t>(skinId)) % 4U];
     look.scale = 0.12f;
     return look;
 }
@@ -178,7 +166,8 @@ void ApplyBodySkinLook(const BodySkinLook& look, const std::vector<std::uint8_t>
         const glm::vec3 local = (mesh.positions[i0] + mesh.positions[i1] + mesh.positions[i2]) / 3.0f;
         const glm::vec3 p = glm::vec3(partToModel * glm::vec4(local, 1.0f)) / h;
         const glm::vec3 n = glm::normalize(glm::vec3(partToModel * glm::vec4(mesh.normals[i0], 0.0f)));
-        const float jitter = 0.94f + 0.12f * Hash01(static_cast<std::uint32_t>(t) * 2246822519U + 7U);
+        const float jitter =
+            0.94f + 0.12f * engine::MixBitsUnit(static_cast<std::uint32_t>(t) * 2246822519U + 7U);
         const engine::Color32 c =
             engine::ToColor32(glm::vec4(glm::clamp(SkinColor(look, slot, p, n) * jitter, 0.0f, 1.0f), 1.0f));
         mesh.colors[i0] = mesh.colors[i1] = mesh.colors[i2] = c;

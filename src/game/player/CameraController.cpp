@@ -14,19 +14,17 @@
 
 namespace game {
 
-CameraController* CameraController::Instance = nullptr;
-
 CameraController::~CameraController() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraController>::Release(this);
 }
 
 void CameraController::Awake() {
-    Instance = this;
+    SceneInstance<CameraController>::Set(this);
 }
 
 void CameraController::OnDestroy() {
     StopShake();
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraController>::Release(this);
 }
 
 void CameraController::LateUpdateFrame(float dt) {
@@ -69,8 +67,8 @@ engine::Routine CameraController::ShakeRoutine() {
         const float v =
             up ? world.GetRandom().Range(shakeMinValue, 0.0f) : world.GetRandom().Range(0.0f, shakeMaxValue);
         up = !up;
-        const glm::quat follow = CameraFollow::Instance != nullptr
-                                     ? CameraFollow::Instance->GetTransform().LocalRotation()
+        const glm::quat follow = CameraFollow::Instance() != nullptr
+                                     ? CameraFollow::Instance()->GetTransform().LocalRotation()
                                      : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         shakeRandomValue = follow * glm::vec3(0.0f, v, 0.0f);
         co_await engine::WaitFrames(1);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/RoutineRunner.h"
+#include "game/data/SingletonBase.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,7 +16,9 @@ namespace game {
 
 class CameraController : public engine::Component {
   public:
-    static CameraController* Instance;
+    DINO_TYPE_NAME(CameraController)
+
+    static CameraController* Instance() { return SceneInstance<CameraController>::Get(); }
 
     CameraController() = default;
     ~CameraController() override;

@@ -14,14 +14,12 @@
 
 namespace game {
 
-CameraFollow* CameraFollow::Instance = nullptr;
-
 CameraFollow::~CameraFollow() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraFollow>::Release(this);
 }
 
 void CameraFollow::Awake() {
-    Instance = this;
+    SceneInstance<CameraFollow>::Set(this);
     m_transform = &GetTransform();
     if (engine::World* world = engine::World::Current()) {
         engine::GestureRecognizer& gestures = world->Gestures();
@@ -39,7 +37,7 @@ void CameraFollow::OnDestroy() {
         gestures.Pinch.Unsubscribe(pinchHandle);
     }
     swipeHandle = swipeEndHandle = pinchHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CameraFollow>::Release(this);
 }
 
 void CameraFollow::Init() {
@@ -100,7 +98,7 @@ void CameraFollow::OnSwipeEnd() {
 }
 
 void CameraFollow::OnPinch(float pinchDelta) {
-    if (MoveMgr::Instance != nullptr && MoveMgr::Instance->IsMoving()) return;
+    if (MoveMgr::Instance() != nullptr && MoveMgr::Instance()->IsMoving()) return;
     const float dp = pinchDelta;
     if ((dp < 0.0f && curDistance.z > configMinDistance.z) ||
         (dp > 0.0f && curDistance.z < configMaxDistance.z)) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/data/SingletonBase.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -17,7 +18,9 @@ namespace game {
 
 class CameraFollow : public engine::Component {
   public:
-    static CameraFollow* Instance;
+    DINO_TYPE_NAME(CameraFollow)
+
+    static CameraFollow* Instance() { return SceneInstance<CameraFollow>::Get(); }
 
     CameraFollow() = default;
     ~CameraFollow() override;

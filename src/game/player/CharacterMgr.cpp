@@ -35,14 +35,12 @@ constexpr const char* kSkinMaterialPrefix = "SkinMaterial/Bawanglong/tiranosauru
 
 }  // namespace
 
-CharacterMgr* CharacterMgr::Instance = nullptr;
-
 CharacterMgr::~CharacterMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CharacterMgr>::Release(this);
 }
 
 void CharacterMgr::Awake() {
-    Instance = this;
+    SceneInstance<CharacterMgr>::Set(this);
     FindParts();
 }
 
@@ -58,7 +56,7 @@ void CharacterMgr::OnDestroy() {
     if (PlayerData::HasInstance() && skinChangeHandle != 0)
         PlayerData::Instance().PlayerSkinIdChange.Unsubscribe(skinChangeHandle);
     skinChangeHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<CharacterMgr>::Release(this);
 }
 
 void CharacterMgr::MoveRootTo(const glm::vec3& position) {

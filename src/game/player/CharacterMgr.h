@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "game/data/SingletonBase.h"
 
 #include <glm/vec3.hpp>
 #include <string>
@@ -24,8 +25,10 @@ class SelfAnimatorEventMgr;
 
 class CharacterMgr : public engine::Component {
   public:
+    DINO_TYPE_NAME(CharacterMgr)
+
     /// The scene's character manager; set when the component wakes.
-    static CharacterMgr* Instance;
+    static CharacterMgr* Instance() { return SceneInstance<CharacterMgr>::Get(); }
 
     CharacterMgr() = default;
     ~CharacterMgr() override;

@@ -20,18 +20,16 @@ constexpr int kDistanceSampleSteps = 10;
 
 }  // namespace
 
-MoveMgr* MoveMgr::Instance = nullptr;
-
 MoveMgr::~MoveMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<MoveMgr>::Release(this);
 }
 
 void MoveMgr::Init(CharacterMgr* c, AnimatorMgr* anim, SelfAnimal* a) {
-    if (Instance == nullptr) Instance = this;
+    if (Instance() == nullptr) SceneInstance<MoveMgr>::Set(this);
     characterMgr = c;
     animMrg = anim;
     selfAnimal = a;

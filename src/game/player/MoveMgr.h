@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/data/SingletonBase.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -20,8 +21,10 @@ class SelfAnimal;
 
 class MoveMgr : public engine::Component {
   public:
+    DINO_TYPE_NAME(MoveMgr)
+
     /// The first MoveMgr initialised.
-    static MoveMgr* Instance;
+    static MoveMgr* Instance() { return SceneInstance<MoveMgr>::Get(); }
 
     /// Constant fall, units per second (not an accumulating velocity).
     static constexpr float kGravity = 20.0f;

@@ -90,8 +90,8 @@ glm::vec3 LocalSpot(engine::GameObject& body, EffectSpot spot) {
 
 void PlayerEffects::Play(std::string_view name, float recycleTime, engine::GameObject* parent) {
     Instance().Played.Invoke(name, recycleTime);
-    if (GamePSPool::Instance != nullptr)
-        GamePSPool::Instance->PlayPS(GamePSParam(std::string(name), recycleTime, parent));
+    if (GamePSPool::Instance() != nullptr)
+        GamePSPool::Instance()->PlayPS(GamePSParam(std::string(name), recycleTime, parent));
 }
 
 void PlayerEffects::PlayOnBody(std::string_view name, float recycleTime, engine::GameObject& body) {
@@ -99,7 +99,7 @@ void PlayerEffects::PlayOnBody(std::string_view name, float recycleTime, engine:
 }
 
 bool PlayerEffects::TryRecycle(std::string_view name) {
-    return GamePSPool::Instance != nullptr && GamePSPool::Instance->TryRecycle(name);
+    return GamePSPool::Instance() != nullptr && GamePSPool::Instance()->TryRecycle(name);
 }
 
 EffectSpot PlayerEffects::SpotOf(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -78,8 +79,8 @@ void SelfAnimal::SetCurExp(float value) {
     m_exp = value;
     ExpChangeAction.Invoke(m_exp, nextLvExp);
     // A requirement of 0 (broken table) would level up forever.
-    if (nextLvExp > 0.0f && m_exp >= nextLvExp) Upgrade();
-    PlayerData::Instance().SetPlayerExp(static_cast<int>(std::trunc(m_exp)));
+    if (nextLvExp > 0.0f && m_exp >= nextLvExp && lv < DataManager::kMaxLevel) Upgrade();
+    PlayerData::Instance().SetPlayerExp(engine::TruncToInt(m_exp));
 }
 
 void SelfAnimal::SetIsInWater(bool value) {
@@ -198,17 +199,29 @@ void SelfAnimal::OnLateUpdate(float dt) {
 
 void SelfAnimal::Upgrade() {
     PlayerData& save = PlayerData::Instance();
-    save.SetPlayerLevel(save.PlayerLevel() + 1);
-    RefreshAllAnimalLv.Invoke();
-    Animal::Upgrade();
-    RefreshProperty();
-    // nextLvExp is still the requirement of the level just completed: this may nest.
-    SetCurExp(curExp() - nextLvExp);
+    if (save.PlayerLevel() >= DataManager::kMaxLevel) return;
+    // One level, then one more for as long as the remainder still reaches the requirement of the
+    // level the gain started from (the new requirement is set only after the last one), up to the
+    // last level. A loop: a huge saved experience must not nest one call per level.
+    const float need = nextLvExp;
+    int levels = 0;
+    do {
+        save.SetPlayerLevel(save.PlayerLevel() + 1);
+        RefreshAllAnimalLv.Invoke();
+        Animal::Upgrade();
+        RefreshProperty();
+        ++levels;
+        m_exp -= need;
+        ExpChangeAction.Invoke(m_exp, nextLvExp);
+    } while (need > 0.0f && m_exp >= need && save.PlayerLevel() < DataManager::kMaxLevel);
+    save.SetPlayerExp(engine::TruncToInt(m_exp));
     nextLvExp = static_cast<float>(DataManager::Instance().GetAnimalCurLvNeedExp(lv));
-    SetCurHunger(maxHunger);
-    SetCurThirsty(maxThirsty);
-    PlayerEffects::PlayOnBody("TX_Upgrade", 1.0f, *BodyObject());
-    LevelUpReported.Invoke(save.PlayerLevel());
+    for (int i = 0; i < levels; ++i) {
+        SetCurHunger(maxHunger);
+        SetCurThirsty(maxThirsty);
+        PlayerEffects::PlayOnBody("TX_Upgrade", 1.0f, *BodyObject());
+        LevelUpReported.Invoke(save.PlayerLevel());
+    }
 }
 
 void SelfAnimal::Dead() {
@@ -333,8 +346,8 @@ void SelfAnimal::Drink() {
 }
 
 void SelfAnimal::ShakeCamera(float time) {
-    if (CameraController::Instance != nullptr)
-        CameraController::Instance->ActiveShake(time, kShakeLow, kShakeHigh);
+    if (CameraController::Instance() != nullptr)
+        CameraController::Instance()->ActiveShake(time, kShakeLow, kShakeHigh);
 }
 
 void SelfAnimal::Yell() {

@@ -48,7 +48,7 @@ class SelfAnimal : public Animal {
     void SetCurEnergy(float value);
     float curHp() const override { return m_Hp; }
     void SetCurHp(float value) override;
-    /// Unclamped; reaching nextLvExp levels up (possibly several times, nested).
+    /// Unclamped; reaching nextLvExp levels up (possibly several times, never past the last level).
     float curExp() const { return m_exp; }
     void SetCurExp(float value);
     bool isInWater() const { return m_isInWater; }
@@ -58,6 +58,8 @@ class SelfAnimal : public Animal {
     /// Attack, maximum health and energy at the current level; refills health and energy.
     void RefreshProperty();
     void OnLateUpdate(float dt) override;
+    /// One level up, and more while the remainder still completes the starting requirement;
+    /// nothing at the last level.
     void Upgrade() override;
     void Dead() override;
     void Reborn() override;

@@ -124,8 +124,8 @@ float BotPlayer::NextUnit() {
 void BotPlayer::Tick() {
     ++frame;
     const float dt = world.Loop().TargetFrameTime();
-    GameMgr* mgr = GameMgr::Instance;
-    CharacterMgr* character = CharacterMgr::Instance;
+    GameMgr* mgr = GameMgr::Instance();
+    CharacterMgr* character = CharacterMgr::Instance();
     if (mgr == nullptr || character == nullptr || character->GetSelfAnimal() == nullptr) return;
     SelfAnimal& player = *character->GetSelfAnimal();
     switch (mgr->gameState) {
@@ -159,7 +159,7 @@ void BotPlayer::Tick() {
 }
 
 void BotPlayer::HandleEnd() {
-    GameMgr* mgr = GameMgr::Instance;
+    GameMgr* mgr = GameMgr::Instance();
     const PanelType panel = UIManager::Instance().LastShownPanel();
     if (panel == PanelType::RebornPanel || panel == PanelType::RebornGiftPanel) {
         // The revive offer, taken: a run revives once.
@@ -174,8 +174,8 @@ void BotPlayer::HandleEnd() {
     goal = Goal::None;
     prey = nullptr;
     stuckSeconds = 0.0f;
-    if (CharacterMgr::Instance != nullptr && CharacterMgr::Instance->GetSelfAnimal() != nullptr)
-        lastPlace = CharacterMgr::Instance->GetSelfAnimal()->GetTransform().Position();
+    if (CharacterMgr::Instance() != nullptr && CharacterMgr::Instance()->GetSelfAnimal() != nullptr)
+        lastPlace = CharacterMgr::Instance()->GetSelfAnimal()->GetTransform().Position();
 }
 
 void BotPlayer::SpendPoints() {
@@ -260,7 +260,7 @@ glm::vec3 BotPlayer::NearestShore(const glm::vec3& from) const {
 }
 
 void BotPlayer::Decide(SelfAnimal& player) {
-    CharacterMgr& character = *CharacterMgr::Instance;
+    CharacterMgr& character = *CharacterMgr::Instance();
     SpendPoints();
     const float hp = player.curHp() / std::max(player.maxHp, 1.0f);
     const float hunger = player.curHunger() / std::max(player.maxHunger, 1.0f);
@@ -375,7 +375,7 @@ void BotPlayer::TrackProgress(SelfAnimal& player, float dt) {
 }
 
 void BotPlayer::Steer(SelfAnimal& player) {
-    MoveMgr* move = MoveMgr::Instance;
+    MoveMgr* move = MoveMgr::Instance();
     if (move == nullptr) return;
     const glm::vec3 at = player.GetTransform().Position();
     const float yaw = player.GetTransform().EulerAngles().y;
@@ -414,7 +414,7 @@ void BotPlayer::Steer(SelfAnimal& player) {
 
 void BotPlayer::ReleaseJoystick() {
     if (!moving) return;
-    if (MoveMgr::Instance != nullptr) MoveMgr::Instance->OnMoveEnd();
+    if (MoveMgr::Instance() != nullptr) MoveMgr::Instance()->OnMoveEnd();
     moving = false;
 }
 

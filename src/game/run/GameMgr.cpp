@@ -1,5 +1,6 @@
 #include "game/run/GameMgr.h"
 
+#include "engine/physics/HeightfieldCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DelayedCalls.h"
@@ -10,6 +11,7 @@
 #include "game/core/GameExtension.h"
 #include "game/core/GamePSPool.h"
 #include "game/core/ResourcesManager.h"
+#include "game/core/SceneNames.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HpSliderManager.h"
 #include "game/data/AtlasManager.h"
@@ -36,10 +38,8 @@ namespace {
 constexpr std::string_view kShowGameEndCall = "ShowGameEnd";
 }
 
-GameMgr* GameMgr::Instance = nullptr;
-
 GameMgr::~GameMgr() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GameMgr>::Release(this);
 }
 
 void GameMgr::Awake() {
@@ -53,7 +53,7 @@ void GameMgr::Awake() {
         world.Scenes().DontDestroyOnLoad(bridge);
     }
     build.DailyGiftTimes = GameExtension::GetDailyGiftTimes();
-    Instance = this;
+    SceneInstance<GameMgr>::Set(this);
 }
 
 void GameMgr::OnDestroy() {
@@ -61,17 +61,30 @@ void GameMgr::OnDestroy() {
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
     gameEndSource.Reset(nullptr);
     gameEndHandle = 0;
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<GameMgr>::Release(this);
 }
 
 void GameMgr::Start() {
     if (BuildSetting::Instance().isFree) UnlockFreeBuild();
+    KeepSavedPositionsOnTheIsland();
     InitManagers();
+    savedLevel = PlayerData::Instance().PlayerLevel();
+    sinceAutosave = 0.0f;
     if (CharacterMgr* source = gameEndSource.Get()) source->GameEndRequest.Unsubscribe(gameEndHandle);
-    gameEndSource.Reset(CharacterMgr::Instance);
-    if (CharacterMgr::Instance != nullptr) {
-        gameEndHandle = CharacterMgr::Instance->GameEndRequest.Subscribe([this] { GameEnd(); });
+    gameEndSource.Reset(CharacterMgr::Instance());
+    if (CharacterMgr::Instance() != nullptr) {
+        gameEndHandle = CharacterMgr::Instance()->GameEndRequest.Subscribe([this] { GameEnd(); });
     }
+}
+
+void GameMgr::KeepSavedPositionsOnTheIsland() {
+    engine::GameObject* terrain = engine::World::Get().Scenes().Find(kTerrainName);
+    const auto* ground = terrain != nullptr ? terrain->GetComponent<engine::HeightfieldCollider>() : nullptr;
+    // Without the island's heightfield (a flat test ground) there is nothing to hold them to.
+    if (ground == nullptr || !ground->IsValid()) return;
+    PlayerData::Instance().KeepPositionsOn(
+        [ground](float x, float z) { return ground->WorldHeightAt(x, z).has_value(); },
+        CharacterMgr::kRebornPos);
 }
 
 void GameMgr::UnlockFreeBuild() {
@@ -108,7 +121,7 @@ void GameMgr::InitManagers() {
     animals.Init();
     animalMgr.Reset(&animals);
     Step(AnimalMgr::kTypeName);
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->Init();
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->Init();
     Step("CameraFollow");
     UIManager::Instance().Init();
     Step(UIManager::kTypeName);
@@ -116,9 +129,9 @@ void GameMgr::InitManagers() {
     Step(HpSliderManager::kTypeName);
     PopUpManager::Instance().Init();
     Step(PopUpManager::kTypeName);
-    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->Init();
+    if (GamePSPool::Instance() != nullptr) GamePSPool::Instance()->Init();
     Step(GamePSPool::kTypeName);
-    if (LoadingPanel::Instance != nullptr) LoadingPanel::Instance->StartLoadUISceneProgress();
+    if (LoadingPanel::Instance() != nullptr) LoadingPanel::Instance()->StartLoadUISceneProgress();
     Step(LoadingPanel::kTypeName);
     EnvironmentMgr& environment = EnvironmentMgr::Instance();
     environment.Init();
@@ -162,18 +175,18 @@ void GameMgr::ShowGameEnd() {
 void GameMgr::Restart() {
     gameState = State::Live;
     GameData::Instance().ResetData();
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->ReStart();
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->ReStart();
     AdManager::Instance().hasUseReborn = false;
 }
 
 void GameMgr::Reborn() {
     gameState = State::Live;
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->Reborn();
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->Reborn();
 }
 
 void GameMgr::GamePause() {
     gameState = State::Pause;
-    if (MoveMgr::Instance != nullptr) MoveMgr::Instance->OnMoveEnd();
+    if (MoveMgr::Instance() != nullptr) MoveMgr::Instance()->OnMoveEnd();
     AnimalMgr::Instance().GamePause();
 }
 
@@ -190,19 +203,29 @@ void GameMgr::UpdateFrame(float dt) {
 
 void GameMgr::FixedUpdateFrame(float fixdt) {
     if (gameState != State::Live) return;
-    if (CameraFollow::Instance != nullptr) CameraFollow::Instance->FixedUpdateFrame(fixdt);
+    if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->FixedUpdateFrame(fixdt);
     if (AnimalMgr* animals = animalMgr.Get()) animals->FixedUpdateFrame(fixdt);
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->FixedUpdateFrame(fixdt);
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->FixedUpdateFrame(fixdt);
 }
 
 void GameMgr::LateUpdateFrame(float dt) {
     if (gameState == State::Pause) return;
-    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->LateUpdateFrame(dt);
+    if (GamePSPool::Instance() != nullptr) GamePSPool::Instance()->LateUpdateFrame(dt);
     if (gameState != State::Live) return;
     if (AnimalMgr* animals = animalMgr.Get()) animals->LateUpdateFrame(dt);
-    if (CameraController::Instance != nullptr) CameraController::Instance->LateUpdateFrame(dt);
-    if (CharacterMgr::Instance != nullptr) CharacterMgr::Instance->LateUpdateFrame(dt);
+    if (CameraController::Instance() != nullptr) CameraController::Instance()->LateUpdateFrame(dt);
+    if (CharacterMgr::Instance() != nullptr) CharacterMgr::Instance()->LateUpdateFrame(dt);
     if (EnvironmentMgr* environment = environmentMgr.Get()) environment->LateUpdateFrame(dt);
+    Autosave(dt);
+}
+
+void GameMgr::Autosave(float dt) {
+    sinceAutosave += dt;
+    const int level = PlayerData::Instance().PlayerLevel();
+    if (sinceAutosave < kAutosaveSeconds && level <= savedLevel) return;
+    sinceAutosave = 0.0f;
+    savedLevel = level;
+    UIManager::Instance().SaveState();
 }
 
 }  // namespace game

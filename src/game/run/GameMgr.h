@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/GameEnums.h"
+#include "game/data/SingletonBase.h"
 
 #include <string_view>
 
@@ -28,11 +29,13 @@ class GameMgr : public engine::Component {
     static constexpr int kTargetFrameRate = 30;
     /// Seconds between the player's death and the panel that follows it.
     static constexpr float kShowGameEndDelay = 1.0f;
+    /// Seconds of play between the game's own save points (a killed app loses at most this).
+    static constexpr float kAutosaveSeconds = 120.0f;
     /// Name of the advert bridge object that the host addresses.
     static constexpr std::string_view kAdBridgeName = "TamoSdkUtil";
 
     /// The scene's game manager; set at its creation.
-    static GameMgr* Instance;
+    static GameMgr* Instance() { return SceneInstance<GameMgr>::Get(); }
 
     State gameState = State::UnStart;
 
@@ -56,7 +59,7 @@ class GameMgr : public engine::Component {
     void UpdateFrame(float dt);
     /// Each physics step, before the physics world steps.
     void FixedUpdateFrame(float fixdt);
-    /// After each frame.
+    /// After each frame; ends with the game's own save points (two minutes of play, a level-up).
     void LateUpdateFrame(float dt);
 
     /// Called with each manager's type name right after its Init at scene start, in order.
@@ -71,7 +74,10 @@ class GameMgr : public engine::Component {
 
   private:
     void ShowGameEnd();
+    void Autosave(float dt);
     void UnlockFreeBuild();
+    /// A saved quit position off the island goes back to the restart point.
+    void KeepSavedPositionsOnTheIsland();
     void InitManagers();
     void Step(std::string_view name);
 
@@ -79,6 +85,10 @@ class GameMgr : public engine::Component {
     engine::WeakRef<AnimalMgr> animalMgr;
     engine::WeakRef<EnvironmentMgr> environmentMgr;
     GameData* gameData = nullptr;
+    /// Play time since the last save point of the game's own.
+    float sinceAutosave = 0.0f;
+    /// The level at the last save point: a higher one saves at the end of the frame.
+    int savedLevel = 0;
     engine::WeakRef<CharacterMgr> gameEndSource;
     engine::EventHandle gameEndHandle = 0;
 };

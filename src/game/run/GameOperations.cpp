@@ -23,7 +23,7 @@ nlohmann::json Vec(const glm::vec3& v) {
 }
 
 SelfAnimal* Player() {
-    return CharacterMgr::Instance ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    return CharacterMgr::Instance() ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
 }
 
 bool IsRecruited(const EnemyAnimal& ea) {
@@ -47,7 +47,7 @@ nlohmann::json GameSnapshot(engine::World& world) {
     nlohmann::json snap;
     snap["frame"] = world.Loop().FrameCount();
     snap["time"] = world.Loop().Time();
-    snap["gameState"] = GameMgr::Instance ? std::string(EnumName(GameMgr::Instance->gameState)) : "";
+    snap["gameState"] = GameMgr::Instance() ? std::string(EnumName(GameMgr::Instance()->gameState)) : "";
     if (EnvironmentMgr::HasInstance()) {
         auto& env = EnvironmentMgr::Instance();
         snap["dayPhase"] = {{"state", std::string(EnumName(env.curEnvironmentState))},
@@ -56,7 +56,7 @@ nlohmann::json GameSnapshot(engine::World& world) {
     }
     if (SelfAnimal* p = Player()) {
         const engine::Transform& t = p->GetTransform();
-        CharacterMgr* character = CharacterMgr::Instance;
+        CharacterMgr* character = CharacterMgr::Instance();
         snap["player"] = {
             {"position", Vec(t.Position())},
             {"rotation", Vec(t.EulerAngles())},
@@ -66,7 +66,7 @@ nlohmann::json GameSnapshot(engine::World& world) {
             {"inWater", p->isInWater()},
             {"dead", p->isDead},
             {"running", character->IsRunning()},
-            {"moving", MoveMgr::Instance != nullptr && MoveMgr::Instance->IsMoving()},
+            {"moving", MoveMgr::Instance() != nullptr && MoveMgr::Instance()->IsMoving()},
             {"vitals",
              {{"health", p->curHp()},
               {"maxHealth", p->maxHp},

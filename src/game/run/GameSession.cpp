@@ -56,8 +56,9 @@ void GameSession::Pause(bool paused) {
     UIManager::Instance().OnApplicationPause(paused);
 }
 
-void GameSession::Quit() {
+bool GameSession::Quit() {
     UIManager::Instance().OnApplicationQuit();
+    return !UIManager::Instance().ProgressUnsaved();
 }
 
 void GameSession::DeliverHostMessages() {
@@ -95,16 +96,16 @@ void GameSession::InputPhase() {
 
 void GameSession::FixedStep(float dt) {
     // The game's steering and moves first, so the step simulates what they asked for.
-    if (GameMgr::Instance != nullptr) GameMgr::Instance->FixedUpdateFrame(dt);
+    if (GameMgr::Instance() != nullptr) GameMgr::Instance()->FixedUpdateFrame(dt);
     world.Physics().Step(dt);
 }
 
 void GameSession::Frame(float dt) {
-    if (GameMgr::Instance != nullptr) GameMgr::Instance->UpdateFrame(dt);
+    if (GameMgr::Instance() != nullptr) GameMgr::Instance()->UpdateFrame(dt);
 }
 
 void GameSession::AfterFrame(float dt) {
-    if (GameMgr::Instance != nullptr) GameMgr::Instance->LateUpdateFrame(dt);
+    if (GameMgr::Instance() != nullptr) GameMgr::Instance()->LateUpdateFrame(dt);
     world.Pools().Tick(dt);
     world.Audio().Update(dt);
 }

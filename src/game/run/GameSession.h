@@ -33,8 +33,8 @@ class GameSession {
 
     /// The app goes to the background (true) or comes back (false).
     void Pause(bool paused);
-    /// The app quits: the save point of quitting runs.
-    void Quit();
+    /// The app quits: the save point of quitting runs. False when the progress could not be saved.
+    bool Quit();
 
     engine::World& GetWorld() const { return world; }
 

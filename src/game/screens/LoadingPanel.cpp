@@ -4,20 +4,18 @@
 
 namespace game {
 
-LoadingPanel* LoadingPanel::Instance = nullptr;
-
 LoadingPanel::~LoadingPanel() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<LoadingPanel>::Release(this);
 }
 
 void LoadingPanel::Awake() {
-    Instance = this;
+    SceneInstance<LoadingPanel>::Set(this);
     // The sound manager (and its audio container) must exist before the first sound plays.
     AudioManager::Instance().Init();
 }
 
 void LoadingPanel::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    SceneInstance<LoadingPanel>::Release(this);
 }
 
 void LoadingPanel::StartLoadUISceneProgress() {

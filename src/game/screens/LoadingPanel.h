@@ -4,6 +4,7 @@
 
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
+#include "game/data/SingletonBase.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ class LoadingPanel : public engine::Component {
   public:
     DINO_TYPE_NAME(LoadingPanel)
 
-    static LoadingPanel* Instance;
+    static LoadingPanel* Instance() { return SceneInstance<LoadingPanel>::Get(); }
 
     LoadingPanel() = default;
     ~LoadingPanel() override;

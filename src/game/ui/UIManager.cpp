@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/data/PlayerData.h"
@@ -24,14 +25,26 @@ void UIManager::OnApplicationQuit() {
     SaveState();
 }
 
-void UIManager::SaveState() {
+bool UIManager::SaveState() {
     PlayerData& save = PlayerData::Instance();
-    if (CharacterMgr::Instance != nullptr) {
-        save.SetLastQuitPos(CharacterMgr::Instance->Owner().GetTransform().Position());
+    if (CharacterMgr::Instance() != nullptr) {
+        save.SetLastQuitPos(CharacterMgr::Instance()->Owner().GetTransform().Position());
     }
     EnvironmentMgr::Instance().SaveData();
-    save.SaveData();
-    SettingData::Instance().SaveData();
+    const bool record = save.SaveData();
+    const bool settings = SettingData::Instance().SaveData();
+    const bool saved = record && settings;
+    if (!saved) {
+        engine::Log::ErrorF(
+            "SAVE: the progress could not be saved ({}); it is tried again at the next save point",
+            record     ? "the settings"
+            : settings ? "the player record"
+                       : "the player record and the settings");
+    } else if (unsaved) {
+        engine::Log::Info("SAVE: the progress is saved again");
+    }
+    unsaved = !saved;
+    return saved;
 }
 
 }  // namespace game

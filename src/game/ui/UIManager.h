@@ -1,5 +1,7 @@
 // UIManager: every full-screen panel, shown and hidden through a stack. For now it records the
-// panels shown, and it holds the save point of the app going to the background or quitting.
+// panels shown, and it holds the save points: the app going to the background or quitting, and
+// the game's own (every two minutes of play, each level-up). A save that cannot be written is
+// logged as an error, shown on screen while it lasts and tried again at the next save point.
 #pragma once
 
 #include "engine/core/TypeName.h"
@@ -27,9 +29,14 @@ class UIManager : public MonoSingletonBase<UIManager> {
     /// Every panel shown, in order.
     const std::vector<PanelType>& ShownPanels() const { return shownPanels; }
 
+    /// A save point: player position, day-night state, player record, then settings. False
+    /// (logged) when any of them could not be written; the next save point writes them again.
+    bool SaveState();
+    /// Whether the last save point failed: progress that only memory holds.
+    bool ProgressUnsaved() const { return unsaved; }
+
   private:
-    /// Player position, day-night state, player record, then settings.
-    void SaveState();
+    bool unsaved = false;
 
     std::vector<PanelType> shownPanels;
 };

@@ -1,8 +1,8 @@
 // SceneView: gives the game scene what the renderer draws, after the scene is built — the main
 // camera, the sun, the island's ground and sea, and the generated body (BodyModel) of the player
-// and of every creature, posed each frame; a kind whose model file is missing gets a coloured
-// low-poly placeholder shape instead. Runs only with a window: headless runs and tests keep their
-// scenes free of render components.
+// and of every creature, posed each frame; a kind whose model file is missing (a broken build: the
+// build makes every kind's model) stands as a plain capsule. Runs only with a window: headless
+// runs and tests keep their scenes free of render components.
 #pragma once
 
 #include "engine/scene/GameObject.h"
@@ -40,7 +40,7 @@ ViewMode ViewModeFromName(std::string_view name);
 
 class SceneView {
   public:
-    /// Name of the child object that carries a body's placeholder shape.
+    /// Name of the child object that carries the capsule of a body without its model.
     static constexpr const char* kPlaceholderName = "PlaceholderBody";
 
     /// focusModel names the creature model the Kind view looks at.
@@ -52,9 +52,9 @@ class SceneView {
     /// every generated body for this frame (BodyModel::UpdateAll).
     void Update(engine::World& world);
 
-    /// The low-poly placeholder body of a creature kind (1..14, as in the creature table; any
-    /// other id gets a plain capsule), standing on y = 0 and facing +Z. Built once per kind.
-    static std::shared_ptr<const engine::Mesh> PlaceholderBody(int kind);
+    /// The plain capsule a body without its model stands as, the same for every kind: on y = 0,
+    /// 1.2 units tall. Built once.
+    static std::shared_ptr<const engine::Mesh> PlaceholderBody();
     /// The kind of a body object: from its Animal component, else from its model name.
     static int KindOf(engine::GameObject& body);
     /// The model name of a kind (1..14), empty for any other id.

@@ -1,5 +1,6 @@
 #include "game/view/SceneryLayout.h"
 
+#include "engine/core/JsonDocument.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -12,8 +13,8 @@
 namespace game {
 
 std::optional<SceneryLayout> SceneryLayout::Parse(std::string_view text, std::string_view file) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
+    const nlohmann::json doc = engine::ParseJson(text, nullptr).value_or(nlohmann::json());
+    if (!doc.is_object() || !doc.contains("items") || !doc["items"].is_array()) {
         engine::Log::Error("SCENERY: [" + std::string(file) + "] not a scenery document (no \"items\" list)");
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "game/view/SceneryView.h"
 
+#include "engine/core/BitMix.h"
 #include "engine/core/GridCellHash.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/geometry/MeshSimplify.h"
@@ -32,12 +33,8 @@ float Hash01(float x, float y, float z, std::uint32_t salt) {
     auto cell = [](float v, float scale) {
         return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::floor(v * scale)));
     };
-    auto bits = engine::GridCellHash(cell(x, 97.0f), cell(y, 89.0f), cell(z, 83.0f)) ^ (salt * 2654435761u);
-    bits ^= bits >> 16;
-    bits *= 0x7feb352du;
-    bits ^= bits >> 15;
-    bits *= 0x846ca68bu;
-    bits ^= bits >> 16;
+    const std::uint32_t bits = engine::MixBits32(
+        engine::GridCellHash(cell(x, 97.0f), cell(y, 89.0f), cell(z, 83.0f)) ^ (salt * 2654435761u));
     return static_cast<float>(bits >> 8) / 16777216.0f;
 }
 

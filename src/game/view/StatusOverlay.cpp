@@ -13,6 +13,7 @@
 #include "game/data/PlayerData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
+#include "game/ui/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -117,6 +118,11 @@ void StatusOverlay::Build(engine::Scene& scene) {
     coin->size = {24.0f, 24.0f};
     coins = AddText(scene, panel, "Coins", {120.0f, infoY}, {90.0f, 26.0f}, 20.0f, engine::TextAlign::Left);
     fps = AddText(scene, panel, "Fps", {200.0f, infoY}, {86.0f, 26.0f}, 16.0f, engine::TextAlign::Right);
+    unsaved = AddText(scene, panel, "Unsaved", {4.0f, -kRowHeight * 5.0f - 32.0f}, {kPanelWidth, 26.0f},
+                      17.0f, engine::TextAlign::Left);
+    unsaved->text = "Progress not saved: see the log";
+    unsaved->style.color = {1.0f, 0.45f, 0.35f, 1.0f};
+    unsaved->Owner().SetActive(false);
     r->SetActive(shown);
 }
 
@@ -131,8 +137,11 @@ void StatusOverlay::Refresh() {
         spanStart = now;
     }
     fps->text = fmt::format("{:.2f} fps", measuredFps);
+    const bool failing = UIManager::HasInstance() && UIManager::Instance().ProgressUnsaved();
+    if (unsaved->Owner().ActiveSelf() != failing) unsaved->Owner().SetActive(failing);
 
-    SelfAnimal* self = CharacterMgr::Instance != nullptr ? CharacterMgr::Instance->GetSelfAnimal() : nullptr;
+    SelfAnimal* self =
+        CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
     if (self == nullptr) return;
     const std::array<std::pair<float, float>, 4> gauges = {{{self->curHp(), self->maxHp},
                                                             {self->curHunger(), self->maxHunger},

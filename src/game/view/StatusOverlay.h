@@ -1,7 +1,8 @@
 // StatusOverlay: a small panel at the top-left of the windowed run's screen showing the player
 // dinosaur's health, hunger, thirst and energy as bars beside their icons, with the level, the
-// coins and the frames per second below. F1 hides and shows it (it starts shown). Built in the
-// game scene as a screen-space canvas the first time the scene is there; refreshed every frame.
+// coins and the frames per second below, and a warning under it while the progress cannot be saved. F1 hides
+// and shows it (it starts shown). Built in the game scene as a screen-space canvas the first time the scene
+// is there; refreshed every frame.
 #pragma once
 
 #include "engine/scene/GameObject.h"
@@ -45,6 +46,8 @@ class StatusOverlay {
     engine::UiText* level = nullptr;
     engine::UiText* coins = nullptr;
     engine::UiText* fps = nullptr;
+    /// Shown below the panel while the last save point failed.
+    engine::UiText* unsaved = nullptr;
     bool shown = true;
     // Frames per second, measured on the wall clock over half-second spans.
     std::chrono::steady_clock::time_point spanStart{};

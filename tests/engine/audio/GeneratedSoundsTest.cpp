@@ -2,6 +2,8 @@
 // shipped audio container finds its file through the resource roots, each file is a sound worth
 // playing, the loops join without a seam, the generator repeats itself byte for byte, and the
 // real audio backend plays them or, with no device, falls silent with one clear line.
+#include "GeneratorRun.h"
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/audio/AudioContainer.h"
 #include "engine/audio/MixerAudio.h"
@@ -33,9 +35,7 @@ using testing_support::TempDir;
 constexpr int kRate = 22050;
 constexpr double kFullScale = 32768.0;
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 struct WavData {
     int format = 0;
@@ -312,27 +312,23 @@ TEST(GeneratedSoundsTest, FootstepLoopKeepsAnEvenGaitAcrossTheLoopPoint) {
         EXPECT_NEAR(g, mean, 0.15 * mean) << "a stumble in the gait";
 }
 
-// Runs the generator program that made the build's sounds; it says where it is and its seed.
+// Runs the generator program that made the build's sounds again, with its recorded seed or another.
 class SoundGeneratorRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        const fs::path pointer = GeneratedDir() / "Tools" / "SoundGenerator.txt";
-        if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-        const std::string text = ReadText(pointer);
-        const std::size_t line = text.find('\n');
-        ASSERT_NE(line, std::string::npos);
-        program = text.substr(0, line);
-        seed = std::stoull(text.substr(line + 1));
-        if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+        generator.Load("SoundGenerator");
+        if (IsSkipped() || HasFatalFailure()) return;
+        seed = std::stoull(generator.Recorded());
     }
 
     bool Generate(std::uint64_t withSeed, const fs::path& out) const {
-        const std::string command = "\"" + program + "\" --seed " + std::to_string(withSeed) + " --out \"" +
-                                    out.string() + "\" > /dev/null";
-        return std::system(command.c_str()) == 0;
+        const auto result =
+            generator.Run("--seed " + std::to_string(withSeed) + " --out \"" + out.string() + "\"");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return result.exitCode == 0;
     }
 
-    std::string program;
+    testing_support::GeneratorRun generator;
     std::uint64_t seed = 0;
 };
 
@@ -375,7 +371,7 @@ TEST_F(MixerAudioDriver, PlaysEveryGeneratedItemFromTheGeneratedRoot) {
     UseDriver("dummy");
     const engine::Resources resources = GameResources();
     engine::MixerAudio audio(resources);
-    if (audio.IsSilent()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    if (audio.IsSilent()) DINO_SKIP_OR_FAIL("no audio device, not even SDL's dummy driver");
     log.Clear();
     ASSERT_TRUE(audio.LoadContainer(resources));
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << "a file was not found or could not be read";

@@ -1,4 +1,5 @@
 #include "AudioTestSupport.h"
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,7 @@ class MixerAudioTest : public ::testing::Test {
         dir.Write("Audio/Music/theme.wav", wav);
         resources = std::make_unique<engine::Resources>(dir.Path());
         audio = std::make_unique<engine::MixerAudio>(*resources);
-        if (audio->IsSilent()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+        if (audio->IsSilent()) DINO_SKIP_OR_FAIL("no audio device, not even SDL's dummy driver");
         auto container = AudioContainer::FromJson(R"({"items": [
             {"name": "tone", "file": "Audio/Sound/tone", "category": "Sound", "loop": true, "fadeOut": 0.5},
             {"name": "blip", "file": "Audio/Sound/tone.wav", "category": "Sound"},

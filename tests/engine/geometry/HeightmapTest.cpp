@@ -1,5 +1,6 @@
 #include "engine/geometry/Heightmap.h"
 
+#include "GeneratorRun.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -320,9 +321,7 @@ constexpr float kRootAboveGround = 0.75f;  // the body hangs 0.73 below the root
 constexpr float kDrinkAhead = 1.5f;
 constexpr float kDrinkReach = 2.0f;
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 std::string ReadBytes(const fs::path& file) {
     return testing_support::ReadText(file);
@@ -552,29 +551,23 @@ TEST_F(GeneratedIslandTest, MapPictureIsA1024PixelSquarePng) {
     EXPECT_EQ(bigEndian(20), 1024u);
 }
 
-// Runs the generator program that made the build's content; it says where it is in a file of
-// the generated folder.
+// Runs the generator program that made the build's content again.
 class IslandGeneratorRun : public GeneratedIslandTest {
   protected:
     void SetUp() override {
         GeneratedIslandTest::SetUp();
         if (HasFatalFailure()) return;
-        const fs::path pointer = GeneratedDir() / "Tools" / "IslandGenerator.txt";
-        if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-        program = ReadBytes(pointer);
-        while (!program.empty() && (program.back() == '\n' || program.back() == '\r'))
-            program.pop_back();
-        if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+        generator.Load("IslandGenerator");
     }
 
     bool Generate(std::uint32_t seed, const fs::path& out, int mapSize = 1024) const {
-        const std::string command = "\"" + program + "\" --seed " + std::to_string(seed) + " --out \"" +
-                                    out.string() + "\" --map-size " + std::to_string(mapSize) +
-                                    " > /dev/null";
-        return std::system(command.c_str()) == 0;
+        const auto result = generator.Run("--seed " + std::to_string(seed) + " --out \"" + out.string() +
+                                          "\" --map-size " + std::to_string(mapSize));
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return result.exitCode == 0;
     }
 
-    std::string program;
+    testing_support::GeneratorRun generator;
 };
 
 TEST_F(IslandGeneratorRun, SameSeedGivesTheSameBytesAndAnotherSeedAnotherIsland) {

@@ -2,15 +2,20 @@
 // clear line), and the bodies the build generates (tools/bodies): every kind loads, has the parts
 // that make it recognisable, stands on the ground at its collider's size once its model object is
 // scaled by the creature table's ModelScale, and a second run of the generator gives the same bytes.
+#include "GeneratorRun.h"
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/geometry/PartModel.h"
 #include "engine/resources/Resources.h"
+#include "game/data/CreatureRoster.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,13 +35,10 @@ using engine::PartModel;
 using testing_support::ReadText;
 using testing_support::TempDir;
 
-const std::vector<std::string> kModels = {
-    "wugui_yellow", "wugui_green", "shicaolong", "juxi",        "meihelong", "eyu",    "jianlong",
-    "xunmenglong",  "jialong",     "niulong",    "sanjiaolong", "leilong",   "jilong", "bawanglong"};
+/// Every creature kind has a generated body.
+const std::vector<std::string> kModels(game::kCreatureModels.begin(), game::kCreatureModels.end());
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 /// Two parts: a box torso and a cone head turned and moved under it.
 PartModel SmallModel() {
@@ -169,7 +171,7 @@ class GeneratedBodies : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!fs::exists(GeneratedDir() / "Models"))
-            GTEST_SKIP() << "no generated bodies in " << GeneratedDir();
+            DINO_SKIP_OR_FAIL("no generated bodies in " << GeneratedDir());
     }
     std::optional<PartModel> LoadModel(const std::string& name) const {
         engine::Resources resources(testing_support::ShippedResources());
@@ -355,23 +357,32 @@ class BodyGeneratorRun : public GeneratedBodies {
   protected:
     void SetUp() override {
         GeneratedBodies::SetUp();
-        if (IsSkipped()) return;
-        const fs::path pointer = GeneratedDir() / "Tools" / "BodyGenerator.txt";
-        if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-        std::istringstream lines(ReadText(pointer));
-        std::getline(lines, program);
-        std::getline(lines, table);
-        if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+        if (IsSkipped() || HasFatalFailure()) return;
+        generator.Load("BodyGenerator");
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_FALSE(generator.MoreRecorded().empty()) << "the body generator's record names no plan file";
+        plans = generator.MoreRecorded().front();
+        table = generator.Recorded();
     }
-    std::string program;
+    /// Runs the generator on a plan file and a creature table, writing under out.
+    testing_support::CommandResult Run(const std::string& planFile, const std::string& tableFile,
+                                       const fs::path& out) const {
+        return generator.Run("--plans \"" + planFile + "\" --table \"" + tableFile + "\" --out \"" +
+                             out.string() + "\"");
+    }
+    /// The shipped plans on a creature table.
+    testing_support::CommandResult Generate(const fs::path& tableFile, const fs::path& out) const {
+        return Run(plans, tableFile.string(), out);
+    }
+    testing_support::GeneratorRun generator;
+    std::string plans;
     std::string table;
 };
 
 TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
     TempDir again;
-    const std::string command =
-        "\"" + program + "\" --table \"" + table + "\" --out \"" + again.Path().string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto result = Generate(generator.Recorded(), again.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     for (const std::string& name : kModels) {
         const std::string built = ReadText(GeneratedDir() / "Models" / (name + ".json"));
         ASSERT_FALSE(built.empty()) << name;
@@ -383,12 +394,9 @@ TEST_F(BodyGeneratorRun, ASecondRunGivesTheSameBytes) {
 TEST_F(BodyGeneratorRun, AKindMissingFromTheTableIsReportedAndBuiltAtScaleOne) {
     TempDir dir;
     const fs::path shortTable = dir.Write("Table.csv", "ID,PrefabName,ModelScale\n14,bawanglong,10\n");
-    const fs::path log = dir.Path() / "log.txt";
-    const std::string command = "\"" + program + "\" --table \"" + shortTable.string() + "\" --out \"" +
-                                dir.Path().string() + "\" > \"" + log.string() + "\" 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string output = ReadText(log);
-    EXPECT_NE(output.find("no ModelScale for \"leilong\""), std::string::npos) << output;
+    const auto result = Generate(shortTable, dir.Path());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("no ModelScale for \"leilong\""), std::string::npos) << result.output;
     engine::Resources resources(dir.Path());
     const auto rex = PartModel::Load(resources, "bawanglong");
     const auto giant = PartModel::Load(resources, "leilong");
@@ -396,6 +404,79 @@ TEST_F(BodyGeneratorRun, AKindMissingFromTheTableIsReportedAndBuiltAtScaleOne) {
     EXPECT_FLOAT_EQ(rex->modelScale, 10.0f);
     EXPECT_FLOAT_EQ(giant->modelScale, 1.0f);
     EXPECT_GT(giant->ComputeBounds().max.y, 8.0f);  // world size, as nothing scales it
+}
+
+/// The shipped plans with one plan replaced.
+std::string PlansWith(const std::string& shipped, const std::string& model, const nlohmann::json& plan) {
+    nlohmann::json doc = nlohmann::json::parse(shipped);
+    for (nlohmann::json& entry : doc["plans"]) {
+        if (entry["model"] == model) entry = plan;
+    }
+    return doc.dump(2);
+}
+
+TEST_F(BodyGeneratorRun, APlanLikeAnotherStartsFromItAndSizeScalesEveryLength) {
+    TempDir dir;
+    const std::string shipped = ReadText(plans);
+    // The tyrannosaur (the last plan) as a half-size copy of the stegosaur.
+    const fs::path file = dir.Write(
+        "Plans.json",
+        PlansWith(shipped, "bawanglong", {{"model", "bawanglong"}, {"like", "jianlong"}, {"size", 0.5}}));
+    const auto run = Run(file.string(), table, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    engine::Resources resources(dir.Path());
+    const auto copy = PartModel::Load(resources, "bawanglong");
+    const auto original = PartModel::Load(resources, "jianlong");
+    ASSERT_TRUE(copy && original);
+    for (const char* part : {"plates", "spikes", "neck2"})
+        EXPECT_GE(copy->FindPart(part), 0) << part << ": the copy has the stegosaur's features";
+    const glm::vec3 copySize = (copy->ComputeBounds().max - copy->ComputeBounds().min) * copy->modelScale;
+    const glm::vec3 size =
+        (original->ComputeBounds().max - original->ComputeBounds().min) * original->modelScale;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(copySize[axis], 0.5f * size[axis], 0.02f * size[axis]) << "axis " << axis;
+}
+
+// A plan file with a fault: the generator names the file and the line, writes no model and fails.
+TEST_F(BodyGeneratorRun, AFaultyPlanIsReportedAtItsLineAndNothingIsWritten) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;  ///< after "<file>:"
+    };
+    const std::string head = "{\n  \"plans\": [\n    {\n      \"model\": \"bawanglong\",\n";
+    const std::string tail = "\n    }\n  ]\n}\n";
+    const Case cases[] = {
+        {"unknown key", head + "      \"torsoSzie\": [1, 1, 1]" + tail, "5: unknown key \"torsoSzie\""},
+        {"number as text", head + "      \"hipHeight\": \"tall\"" + tail, "5: hipHeight: expected a number"},
+        {"negative length", head + "      \"biped\": true,\n      \"tailLength\": -1" + tail,
+         "6: tailLength: a length cannot be negative"},
+        {"no segments", head + "      \"neckSegments\": 0" + tail,
+         "5: neckSegments: expected a whole number"},
+        {"flat size", head + "      \"headSize\": [0.3, 0]" + tail, "5: headSize: expected three numbers"},
+        {"colour out of range", head + "      \"palette\": {\n        \"skin\": [300, 0, 0]\n      }" + tail,
+         "6: palette: skin: expected [red, green, blue]"},
+        {"unknown pattern", head + "      \"pattern\": \"Dots\"" + tail, "5: pattern: expected one of"},
+        {"like a later plan",
+         head + "      \"like\": \"leilong\"\n    },\n    {\n      \"model\": \"leilong\"" + tail,
+         "5: like: \"leilong\" names no plan before this one"},
+        {"model twice", head + "      \"biped\": true\n    },\n    {\n      \"model\": \"bawanglong\"" + tail,
+         "8: the model \"bawanglong\" has a plan already (line 3)"},
+        {"not JSON", head + "      \"biped\": true\n      \"teeth\": true" + tail, "6: not read as JSON"},
+        {"no creature kind", head + "      \"biped\": true\n    },\n    {\n      \"model\": \"dodo\"" + tail,
+         "7: \"dodo\" is no creature kind"},
+        {"kinds without a plan", head + "      \"biped\": true" + tail,
+         "1: no plan for the creature kind \"leilong\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.Write("Plans.json", c.text);
+        const auto run = Run(file.string(), table, dir.Path());
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(file.string() + ":" + c.expected), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir.Path() / "Models")) << "a faulty plan file writes no model";
+    }
 }
 
 }  // namespace

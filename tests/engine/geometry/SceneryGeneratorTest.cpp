@@ -2,6 +2,7 @@
 // for its kind, clear of the restart point, the drink points and every creature's spawn point;
 // the kinds where they belong (palms by the sea, conifers on the hills); and a second run of the
 // generator writing the same bytes.
+#include "GeneratorRun.h"
 #include "WorldFixture.h"
 #include "engine/geometry/Heightmap.h"
 
@@ -23,9 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Heightmap;
 
-fs::path GeneratedDir() {
-    return DINO_TEST_GENERATED_DIR;
-}
+using testing_support::GeneratedDir;
 
 struct Piece {
     std::string kind;
@@ -143,13 +142,10 @@ TEST_F(SceneryGeneratorTest, KindsGrowWhereTheyBelong) {
 }
 
 TEST_F(SceneryGeneratorTest, ASecondRunWritesTheSameBytesAndRefusesAnotherIsland) {
-    const fs::path pointer = GeneratedDir() / "Tools" / "SceneryGenerator.txt";
-    if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-    std::istringstream lines(testing_support::ReadText(pointer));
-    std::string program, seed;
-    std::getline(lines, program);
-    std::getline(lines, seed);
-    if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+    testing_support::GeneratorRun generator;
+    generator.Load("SceneryGenerator");
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string seed = generator.Recorded();
 
     testing_support::TempDir again;
     for (const char* file :
@@ -158,16 +154,15 @@ TEST_F(SceneryGeneratorTest, ASecondRunWritesTheSameBytesAndRefusesAnotherIsland
         fs::copy_file(GeneratedDir() / file, again.Path() / file);
     }
     const auto run = [&](const std::string& withSeed) {
-        const std::string command = "\"" + program + "\" --seed " + withSeed + " --generated \"" +
-                                    again.Path().string() + "\" > /dev/null 2>&1";
-        return std::system(command.c_str());
+        return generator.Run("--seed " + withSeed + " --generated \"" + again.Path().string() + "\"");
     };
-    ASSERT_EQ(run(seed), 0);
+    const auto first = run(seed);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(testing_support::ReadText(again.Path() / "Terrain" / "Scenery.json") ==
                 testing_support::ReadText(GeneratedDir() / "Terrain" / "Scenery.json"))
         << "two runs of seed " << seed << " differ";
     // Another seed's island is not the one on disk: the scenery would not fit it.
-    EXPECT_NE(run(std::to_string(std::stoul(seed) + 1)), 0);
+    EXPECT_NE(run(std::to_string(std::stoul(seed) + 1)).exitCode, 0);
 }
 
 }  // namespace

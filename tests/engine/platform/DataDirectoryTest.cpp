@@ -3,6 +3,8 @@
 #include "WorldFixture.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+fs::path AccountHome() {
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry != nullptr && entry->pw_dir != nullptr ? fs::path(entry->pw_dir) : fs::path();
+}
 
 // Sets environment variables for one test and puts the old values back.
 class DataDirectoryTest : public ::testing::Test {
@@ -53,13 +60,15 @@ TEST_F(DataDirectoryTest, FollowsTheXdgBaseDirectories) {
         {nullptr, "/home/rex", "/home/rex/.local/share/dinoisle"},
         {"", "/home/rex", "/home/rex/.local/share/dinoisle"},
         {"relative/dir", "/home/rex", "/home/rex/.local/share/dinoisle"},  // relative values are ignored
-        {nullptr, nullptr, fs::temp_directory_path() / "dinoisle"},
-        {nullptr, "", fs::temp_directory_path() / "dinoisle"},
+        // Without HOME: the account's own home, never the folder all users share.
+        {nullptr, nullptr, AccountHome() / ".local" / "share" / "dinoisle"},
+        {nullptr, "", AccountHome() / ".local" / "share" / "dinoisle"},
+        {nullptr, "relative", AccountHome() / ".local" / "share" / "dinoisle"},
     };
     for (const Case& c : cases) {
         Set("XDG_DATA_HOME", c.xdg);
         Set("HOME", c.home);
-        EXPECT_EQ(engine::DefaultDataDirectory(), c.expected)
+        EXPECT_EQ(engine::DefaultDataDirectory().value_or(fs::path()), c.expected)
             << "XDG_DATA_HOME=" << (c.xdg ? c.xdg : "(unset)") << " HOME=" << (c.home ? c.home : "(unset)");
     }
 }

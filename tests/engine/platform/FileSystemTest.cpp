@@ -121,6 +121,105 @@ TEST(FileSystemTest, MoveAsideKeepsTheBrokenFileUnderAStampedName) {
     EXPECT_FALSE(engine::MoveAside(dir.Path() / "missing.json"));
 }
 
+TEST(FileSystemTest, AtomicWritesReplaceRegularFilesOnlyAndWriteThroughLinks) {
+    TempDir dir;
+    const fs::path fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(dir.Path() / "folder");
+    fs::create_symlink(fifo, dir.Path() / "link-to-fifo");
+    struct Case {
+        const char* name;
+        const char* path;
+        const char* refusal;  // part of the error; empty: the write goes through
+    };
+    const Case refused[] = {
+        {"a FIFO", "fifo", "is a FIFO, not a regular file"},
+        {"a folder", "folder", "is a folder, not a regular file"},
+        {"a link to a FIFO", "link-to-fifo", "is a FIFO, not a regular file"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::WriteFileAtomic(dir.Path() / c.path, "x", &error));
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+    // Nothing was replaced, and no temporary file is left.
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "folder"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "link-to-fifo"));
+    EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"fifo", "folder", "link-to-fifo"}));
+
+    // A save that is a link (into a synced folder) keeps the link and updates what it points at,
+    // through a chain of links and to a target not written yet.
+    fs::create_directories(dir.Path() / "synced");
+    engine::WriteFileAtomic(dir.Path() / "synced" / "PlayerData", "old");
+    fs::create_symlink("synced/PlayerData", dir.Path() / "PlayerData");
+    fs::create_symlink(dir.Path() / "PlayerData", dir.Path() / "second");
+    fs::create_symlink("synced/Later", dir.Path() / "dangling");
+    for (const char* link : {"PlayerData", "second", "dangling"}) {
+        SCOPED_TRACE(link);
+        std::string error;
+        ASSERT_TRUE(engine::WriteFileAtomic(dir.Path() / link, std::string("new via ") + link, &error))
+            << error;
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / link));
+    }
+    EXPECT_EQ(ReadText(dir.Path() / "synced" / "PlayerData"), "new via second");
+    EXPECT_EQ(ReadText(dir.Path() / "synced" / "Later"), "new via dangling");
+    EXPECT_EQ(Listing(dir.Path() / "synced"), (std::vector<std::string>{"Later", "PlayerData"}));
+}
+
+TEST(FileSystemTest, ReadRegularFileRefusesWhatWouldHangOrNeverEnd) {
+    TempDir dir;
+    const fs::path fifo = dir.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.Path() / "zero");
+    fs::create_symlink(fifo, dir.Path() / "link-to-fifo");
+    fs::create_directories(dir.Path() / "folder");
+    const fs::path big = dir.Path() / "big";
+    engine::WriteFileAtomic(big, std::string(101, 'x'));
+    const fs::path fine = dir.Path() / "fine";
+    engine::WriteFileAtomic(fine, std::string(100, 'y'));
+    struct Case {
+        fs::path file;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {fifo, "is a FIFO"},                   // the start hung on it before
+        {dir.Path() / "zero", "is a device"},  // ate memory before
+        {dir.Path() / "link-to-fifo", "is a FIFO"},
+        {dir.Path() / "folder", "is a folder"},
+        {big, "more than the 100 allowed"},
+        {dir.Path() / "missing", "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_FALSE(engine::ReadRegularFile(c.file, 100, &error).has_value());
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+    EXPECT_EQ(engine::ReadRegularFile(fine, 100).value_or(""), std::string(100, 'y'));
+}
+
+TEST(FileSystemTest, StaleTemporariesAreRemovedAndNothingElse) {
+    TempDir dir;
+    for (const char* name : {".PlayerData.tmp-a1B2c3", ".prefs.json.tmp-XyZ789", "PlayerData", ".hidden",
+                             ".PlayerData.tmp-short", "x.tmp-abcdef"})
+        dir.Write(name, "content");
+    EXPECT_EQ(engine::RemoveStaleTemporaries(dir.Path()), 2);
+    EXPECT_EQ(Listing(dir.Path()),
+              (std::vector<std::string>{".PlayerData.tmp-short", ".hidden", "PlayerData", "x.tmp-abcdef"}));
+
+    // A new World on the folder does it at its start.
+    dir.Write(".SettingJsonData.tmp-Q1w2E3", "cut short");
+    engine::WorldConfig config;
+    config.dataDir = dir.Path();
+    config.resourceRoot = dir.Path();
+    config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
+    engine::World world(config);
+    EXPECT_FALSE(fs::exists(dir.Path() / ".SettingJsonData.tmp-Q1w2E3"));
+    EXPECT_TRUE(fs::exists(dir.Path() / "PlayerData"));
+}
+
 TEST(FileSystemTest, StripUtf8BomOnlyAtTheStart) {
     const std::string bom = "\xEF\xBB\xBF";
     struct Case {

@@ -2,12 +2,14 @@
 
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,40 @@ TEST(PrefsTest, BrokenFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(Prefs(file).GetString("KeyString"), "fresh");
         EXPECT_EQ(BrokenCopies(dir.Path()).size(), 1u);
     }
+}
+
+TEST(PrefsTest, PrefsAreReadLikeSavesRegularFilesOfABoundedSizeOnly) {
+    // A FIFO hung the start and a link to /dev/zero ate memory before.
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "is a FIFO"},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "is a device"},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        c.make(file);
+        LogCapture log;
+        Prefs prefs(file);
+        EXPECT_FALSE(prefs.HasKey("KeyString"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+        EXPECT_TRUE(BrokenCopies(dir.Path()).empty()) << "what is not a file is left where it is";
+        EXPECT_FALSE(prefs.Save()) << "and it is not replaced";
+    }
+    // A file past the bound is kept aside like a broken one.
+    TempDir dir;
+    const fs::path file =
+        dir.Write("prefs.json", "{\"a\":\"" + std::string(engine::kMaxSaveFileBytes, 'x') + "\"}");
+    LogCapture log;
+    Prefs prefs(file);
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_EQ(BrokenCopies(dir.Path()).size(), 1u);
 }
 
 TEST(PrefsTest, ByteOrderMarkIsAccepted) {

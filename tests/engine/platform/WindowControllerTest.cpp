@@ -1,6 +1,7 @@
 // Game controllers through the window, with a software controller SDL treats as plugged in: opened
 // when it arrives, its buttons and axes turned into window events in the engine's terms (sticks'
 // y up, triggers 0..1), closed when it goes.
+#include "SkipOrFail.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
@@ -29,10 +30,10 @@ class WindowControllerTest : public ::testing::Test {
         config.vsync = false;
         std::string error;
         window = engine::Window::Create(config, &error);
-        if (!window) GTEST_SKIP() << "no window: " << error;
+        if (!window) DINO_SKIP_OR_FAIL("no window: " << error);
         Drain();
         pad = window->AddVirtualController();
-        if (pad < 0) GTEST_SKIP() << "SDL cannot make a software controller here";
+        if (pad < 0) DINO_SKIP_OR_FAIL("SDL cannot make a software controller here");
     }
 
     /// Every controller event pending now.

@@ -16,6 +16,8 @@
 #include "engine/resources/ImageFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,51 @@ TEST_F(GlRendererTest, ABoxInFrontOfTheCameraCoversPixelsOfItsColour) {
     }
     EXPECT_TRUE(renderer->Stats().drewCamera);
     EXPECT_EQ(renderer->Stats().meshInstances, 1);
+}
+
+TEST_F(GlRendererTest, AReducedResolutionDrawsTheSceneSmallerAndTheInterfaceAtFullSize) {
+    AddCamera({0, 0, -6}, {0, 0, 0});
+    AddMesh(Box({2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}), {0, 0, 0});
+    // A screen bar one pixel wide at an odd column: only a full-size interface can draw it.
+    GameObject* canvas = scene->CreateGameObject("Canvas");
+    canvas->AddComponent<engine::UiCanvas>()->space = engine::UiSpace::Screen;
+    GameObject* bar = scene->CreateGameObject("Bar", canvas);
+    bar->GetTransform().SetLocalPosition({11, 0, 0});
+    auto* image = bar->AddComponent<engine::UiImage>();
+    image->pivot = {0, 0};
+    image->size = {1, kHeight};
+    image->color = {0.1f, 0.9f, 0.1f, 1};
+    const struct {
+        float scale;
+        int sceneWidth, sceneHeight;
+    } cases[] = {{1.0f, kWidth, kHeight}, {0.5f, kWidth / 2, kHeight / 2}, {0.7f, 112, 63}, {0.01f, 40, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        environment->resolutionScale = c.scale;
+        const Image img = Draw();
+        ASSERT_EQ(img.width, kWidth) << "the picture is the window's size";
+        EXPECT_EQ(renderer->Stats().sceneWidth, c.sceneWidth);
+        EXPECT_EQ(renderer->Stats().sceneHeight, c.sceneHeight);
+        EXPECT_EQ(Dominant(At(img, kWidth / 2, kHeight / 2)), 0) << "the box fills the middle";
+        EXPECT_NE(Dominant(At(img, kWidth - 3, 2)), 0) << "the sky in the corner";
+        EXPECT_EQ(Dominant(At(img, 11, kHeight / 2)), 1);
+        EXPECT_NE(Dominant(At(img, 10, kHeight / 2)), 1);
+        EXPECT_NE(Dominant(At(img, 12, kHeight / 2)), 1);
+    }
+    // Half size: each scene pixel shows as two by two, the same colour (not blended).
+    environment->resolutionScale = 0.5f;
+    const Image half = Draw();
+    int edges = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 40; x < kWidth; x += 2) {
+            const Pixel p = At(half, x, y);
+            const Pixel q = At(half, x + 1, y + 1);
+            ASSERT_EQ(p.r, q.r) << x << ", " << y;
+            ASSERT_EQ(p.g, q.g) << x << ", " << y;
+            if (x + 2 < kWidth && Dominant(At(half, x + 2, y)) != Dominant(p)) ++edges;
+        }
+    }
+    EXPECT_GT(edges, 0) << "the box's sides cross the rows";
 }
 
 TEST_F(GlRendererTest, AShorterFarClipHidesAFarObject) {

@@ -2,6 +2,7 @@
 // for the render tests' fixtures.
 #pragma once
 
+#include "SkipOrFail.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 
@@ -28,7 +29,7 @@ inline void OpenOffscreenGl(int width, int height, const engine::GlRendererSetti
     config.vsync = false;
     std::string error;
     window = engine::Window::Create(config, &error);
-    if (!window) GTEST_SKIP() << "no OpenGL ES context on this machine: " << error;
+    if (!window) DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << error);
     renderer = engine::GlRenderer::Create(settings, &error);
     ASSERT_TRUE(renderer) << error;
     renderer->SetViewport(window->Width(), window->Height());

@@ -223,7 +223,7 @@ class WorldBarTest : public ui_testing::UiGlFixture {
   protected:
     void SetUp() override {
         UiGlFixture::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         // A camera at the origin looking along +Z, a creature 6 units ahead, a bar over its head.
         engine::GameObject* eye = scene->CreateGameObject("MainCamera");
         eye->AddComponent<engine::Camera>()->useEnvironmentFarClip = false;

@@ -225,6 +225,17 @@ TEST_F(PrefabLibraryTest, MissingRefusedAndBrokenPrefabsGiveNullAndAreReportedOn
     EXPECT_TRUE(log.Contains(LogLevel::Error, "PREFAB: [Prefab/Broken.json] line 3 column 3: does not parse"))
         << log.records.back().text;
 
+    // 100,000 nested children took gigabytes before; the bound refuses it at once.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"children\":[";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    WritePrefab("Deep", deep);
+    EXPECT_EQ(library.Load("Deep"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "PREFAB: [Prefab/Deep.json] does not parse as JSON: nests"))
+        << log.records.back().text;
+
     WritePrefab("List", "[1, 2]");
     EXPECT_EQ(library.Load("List"), nullptr);
     EXPECT_TRUE(

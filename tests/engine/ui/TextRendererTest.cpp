@@ -1,5 +1,6 @@
 // Text: decoding and colour tags, line breaking and alignment on the real CJK font, and what a
 // text puts on screen (skipped when the machine has no such font or no GL context).
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/render/UiGlFixture.h"
 #include "engine/ui/TextRenderer.h"
@@ -118,7 +119,7 @@ class TextLayoutTest : public ::testing::Test {
     void SetUp() override {
         std::string error;
         auto font = TextRenderer::FindFont("", &error);
-        if (!font) GTEST_SKIP() << error;
+        if (!font) DINO_SKIP_OR_FAIL(error);
         ASSERT_TRUE(text.Load(*font, &error)) << error;
     }
     TextRenderer text;
@@ -251,8 +252,8 @@ class TextOnScreenTest : public ui_testing::UiGlFixture {
   protected:
     void SetUp() override {
         UiGlFixture::SetUp();
-        if (IsSkipped()) return;
-        if (!TextRenderer::Shared().IsLoaded()) GTEST_SKIP() << "no CJK font on this machine";
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
     }
 
     engine::UiText* AddText(const std::string& value, const glm::vec4& color, float size) {

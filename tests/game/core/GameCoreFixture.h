@@ -9,6 +9,7 @@
 #include "engine/world/World.h"
 #include "game/run/GameSession.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace gamecore_test {
@@ -21,15 +22,16 @@ class GameCoreFixture : public testing_support::WorldFixture {
         world.reset();
     }
 
-    /// A fresh World on the same data directory (what the next launch sees).
-    void MakeGameWorld() {
+    /// A fresh World on the same data directory (what the next launch sees), over the build's
+    /// generated content or another folder of it.
+    void MakeGameWorld(const std::filesystem::path& generated = DINO_TEST_GENERATED_DIR) {
         session.reset();
         world.reset();
         host = std::make_shared<engine::ScriptedHost>();
         engine::WorldConfig config;
         config.headless = true;
         config.resourceRoot = testing_support::ShippedResources();
-        config.extraResourceRoots = {DINO_TEST_GENERATED_DIR};
+        config.extraResourceRoots = {generated};
         config.dataDir = DataDir();
         config.seed = 12345;
         config.host = host;

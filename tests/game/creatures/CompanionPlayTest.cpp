@@ -391,7 +391,7 @@ TEST_F(CompanionPlay, ACompanionRestoredFromTheSaveStandsInItsSlotAndIsPooledFor
     game::AnimalMgr& population = game::AnimalMgr::Instance();
     player = game::BuildPlayerCharacter(GetScene());
     player->GetComponent<game::SelfAnimal>()->SetCompanionSpawner(&population);
-    game::CharacterMgr::Instance->Init();
+    game::CharacterMgr::Instance()->Init();
     game::SelfAnimal& self = Player();
     EXPECT_EQ(self.FriendCount(), 1);
     auto* f = dynamic_cast<FriendAnimal*>(self.GetFriendAnimal(1));
@@ -487,8 +487,8 @@ TEST_F(CompanionInTheGame, ASavedCompanionComesBackFollowsOverTheIslandAndSnapsB
     record.skinId = 2;
     save.AddFriend(0, record);
     StartGame();
-    ASSERT_NE(game::GameMgr::Instance, nullptr);
-    game::GameMgr::Instance->GameStart();
+    ASSERT_NE(game::GameMgr::Instance(), nullptr);
+    game::GameMgr::Instance()->GameStart();
 
     const auto& list = game::AnimalMgr::Instance().GetEnemyAnimalList();
     ASSERT_FALSE(list.empty());
@@ -503,7 +503,7 @@ TEST_F(CompanionInTheGame, ASavedCompanionComesBackFollowsOverTheIslandAndSnapsB
               1e-3f);
 
     // The player is carried 25 units ahead onto the ground there; the companion catches up.
-    engine::CharacterController* body = game::CharacterMgr::Instance->Character();
+    engine::CharacterController* body = game::CharacterMgr::Instance()->Character();
     ASSERT_NE(body, nullptr);
     const engine::Transform& t = body->GetTransform();
     glm::vec3 ahead = t.Position() + t.Forward() * 25.0f;
@@ -525,7 +525,7 @@ TEST_F(CompanionInTheGame, ASavedCompanionComesBackFollowsOverTheIslandAndSnapsB
                                     f->GetTransform()->Position().z - slot.z)),
               f->followDis + 0.5f);
 
-    game::GameMgr::Instance->Restart();
+    game::GameMgr::Instance()->Restart();
     const glm::vec3 snapped = f->GetTransform()->Position();
     const glm::vec3 restartSlot = f->GetFollowPos();
     EXPECT_NEAR(snapped.x, restartSlot.x, 1e-3f);

@@ -1,5 +1,6 @@
 #include "CreatureFixture.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -17,8 +18,6 @@
 #include "game/player/PlayerCharacter.h"
 #include "game/player/SelfAnimal.h"
 #include "game/run/GameScene.h"
-
-#include <cassert>
 
 namespace creature_test {
 
@@ -52,7 +51,7 @@ void CreatureFixture::TearDown() {
 engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
     if (player == nullptr) {
         player = game::BuildPlayerCharacter(GetScene());
-        game::CharacterMgr::Instance->Init();
+        game::CharacterMgr::Instance()->Init();
     }
     MovePlayer(position);
     return player;
@@ -61,7 +60,7 @@ engine::GameObject* CreatureFixture::SpawnPlayer(const glm::vec3& position) {
 game::SelfAnimal& CreatureFixture::Player() {
     if (player == nullptr) SpawnPlayer();
     game::SelfAnimal* self = player->GetComponent<game::SelfAnimal>();
-    assert(self != nullptr);
+    DINO_ASSERT(self != nullptr && "the player root carries its animal");
     return *self;
 }
 

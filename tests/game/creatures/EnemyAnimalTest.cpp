@@ -1,4 +1,5 @@
 #include "CreatureFixture.h"
+#include "SkipOrFail.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Format.h"
@@ -176,10 +177,11 @@ TEST_P(CreatureBodyTest, StrikeClipHitsThePlayerThroughItsAttackEvent) {
     EXPECT_LT(self.curHp(), before) << kind.prefab << ": the attack clip has no working \"Attack\" event";
 }
 
-TEST_P(CreatureBodyTest, OneSwingOfThePlayerHitsItExactlyOnce) {
+// The kinds the player's swing can hit: all but the recruitable one, which is on the player's side.
+class SwingTargetTest : public CreatureBodyTest {};
+
+TEST_P(SwingTargetTest, OneSwingOfThePlayerHitsItExactlyOnce) {
     const KindCase& kind = GetParam();
-    if (kind.type == EnemyAnimalType::Friend)
-        GTEST_SKIP() << "on the player's side: not a target of the swing";
     EnemyAnimal* creature = SpawnCreature(kind.id, glm::vec3(0.0f, 0.0f, 3.0f));
     ASSERT_NE(creature, nullptr);
     MovePlayer(glm::vec3(0.0f));
@@ -191,24 +193,29 @@ TEST_P(CreatureBodyTest, OneSwingOfThePlayerHitsItExactlyOnce) {
     EXPECT_FLOAT_EQ(hp - creature->curHp(), 1.0f) << kind.prefab;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, CreatureBodyTest,
-                         ::testing::Values(KindCase{1, "wugui_yellow", EnemyAnimalType::Escape},
-                                           KindCase{2, "wugui_green", EnemyAnimalType::Escape},
-                                           KindCase{3, "shicaolong", EnemyAnimalType::Neutral},
-                                           KindCase{4, "juxi", EnemyAnimalType::Escape},
-                                           KindCase{5, "meihelong", EnemyAnimalType::Aggressive},
-                                           KindCase{6, "eyu", EnemyAnimalType::Aggressive},
-                                           KindCase{7, "jianlong", EnemyAnimalType::Neutral},
-                                           KindCase{8, "xunmenglong", EnemyAnimalType::Aggressive},
-                                           KindCase{9, "jialong", EnemyAnimalType::Neutral},
-                                           KindCase{10, "niulong", EnemyAnimalType::Aggressive},
-                                           KindCase{11, "sanjiaolong", EnemyAnimalType::Neutral},
-                                           KindCase{12, "leilong", EnemyAnimalType::Neutral},
-                                           KindCase{13, "jilong", EnemyAnimalType::Aggressive},
-                                           KindCase{14, "bawanglong", EnemyAnimalType::Friend}),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             return std::string(info.param.prefab);
-                         });
+const KindCase kEveryKind[] = {
+    {1, "wugui_yellow", EnemyAnimalType::Escape},  {2, "wugui_green", EnemyAnimalType::Escape},
+    {3, "shicaolong", EnemyAnimalType::Neutral},   {4, "juxi", EnemyAnimalType::Escape},
+    {5, "meihelong", EnemyAnimalType::Aggressive}, {6, "eyu", EnemyAnimalType::Aggressive},
+    {7, "jianlong", EnemyAnimalType::Neutral},     {8, "xunmenglong", EnemyAnimalType::Aggressive},
+    {9, "jialong", EnemyAnimalType::Neutral},      {10, "niulong", EnemyAnimalType::Aggressive},
+    {11, "sanjiaolong", EnemyAnimalType::Neutral}, {12, "leilong", EnemyAnimalType::Neutral},
+    {13, "jilong", EnemyAnimalType::Aggressive},   {14, "bawanglong", EnemyAnimalType::Friend}};
+
+std::vector<KindCase> KindsNotOnThePlayersSide() {
+    std::vector<KindCase> kinds;
+    for (const KindCase& kind : kEveryKind)
+        if (kind.type != EnemyAnimalType::Friend) kinds.push_back(kind);
+    return kinds;
+}
+
+std::string KindName(const ::testing::TestParamInfo<KindCase>& info) {
+    return std::string(info.param.prefab);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, CreatureBodyTest, ::testing::ValuesIn(kEveryKind), KindName);
+INSTANTIATE_TEST_SUITE_P(EveryKind, SwingTargetTest, ::testing::ValuesIn(KindsNotOnThePlayersSide()),
+                         KindName);
 
 // --- Sensing ---
 
@@ -514,7 +521,7 @@ TEST_F(EnemyAnimalTest, HitGivesTheCreatureAHeadBarThatDeathGivesBack) {
     ASSERT_NE(grazer, nullptr);
     grazer->BeAttack(1.0f, &Player());
     game::HeadHpSlider* bar = grazer->hpSlider;
-    if (bar == nullptr) GTEST_SKIP() << "no head bar item in this build";
+    if (bar == nullptr) DINO_SKIP_OR_FAIL("no head bar item in this build");
     EXPECT_EQ(bar->enemyAnimal, grazer);
     EXPECT_TRUE(bar->IsShown());
     EXPECT_NEAR(bar->slider, (grazer->maxHp - 1.0f) / grazer->maxHp, 1e-4f);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -332,6 +333,22 @@ TEST_F(FriendAnimalTest, OneGainLevelsUpRepeatedlyWithTheStartingRequirementAndR
         EXPECT_EQ(saved->level, level);
         EXPECT_EQ(saved->curExp, remainder);
     }
+}
+
+TEST_F(FriendAnimalTest, HugeExperienceStopsAtTheLastLevelAndNeverWraps) {
+    // A companion at the largest int overflowed on the next gain, and nested one call per level.
+    SetPlayerLevel(10);
+    FriendAnimal* f = RecruitInFront();
+    ASSERT_TRUE(f != nullptr && f->isFriend);
+    f->SetFollowPosImmediate();
+    f->SetCurExp(INT32_MAX);
+    EXPECT_EQ(f->lv, game::DataManager::kMaxLevel);
+    EXPECT_GE(f->CurExp(), 0);
+    f->SetCurExp(INT32_MAX);
+    f->AddExp(INT32_MAX);
+    EXPECT_EQ(f->CurExp(), INT32_MAX) << "saturated at the top of the range";
+    EXPECT_EQ(f->lv, game::DataManager::kMaxLevel);
+    EXPECT_EQ(f->friendInfo->curExp, INT32_MAX);
 }
 
 TEST_F(FriendAnimalTest, AStrikeGoesOnOnlyWhileTheTargetFightsOrFlees) {

@@ -1,6 +1,7 @@
 // The spawn layout document: fields read with their defaults, broken entries reported and left
 // out, a missing document leaves the island empty, and the layout the build generates fits the
 // island (count, kinds, on the ground, dry, clear of the restart point, turtles by the water).
+#include "GeneratorRun.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/geometry/Heightmap.h"
@@ -216,22 +217,18 @@ TEST_F(GeneratedSpawnLayout, FitsTheIsland) {
 
 // A second run of the generator on a copy of the island writes the same bytes as the build's.
 TEST(SpawnGeneratorRun, SameInputGivesTheSameDocument) {
-    const fs::path generated = DINO_TEST_GENERATED_DIR;
-    const fs::path pointer = generated / "Tools" / "SpawnGenerator.txt";
-    if (!fs::exists(pointer)) GTEST_SKIP() << "no generator recorded in " << pointer;
-    std::istringstream lines(testing_support::ReadText(pointer));
-    std::string program, seed;
-    std::getline(lines, program);
-    std::getline(lines, seed);
-    if (!fs::exists(program)) GTEST_SKIP() << "generator not built: " << program;
+    const fs::path generated = testing_support::GeneratedDir();
+    testing_support::GeneratorRun generator;
+    generator.Load("SpawnGenerator");
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
 
     TempDir again;
     fs::create_directories(again.Path() / "Terrain");
     for (const char* file : {"Island.bytes", "IslandInfo.json"})
         fs::copy_file(generated / "Terrain" / file, again.Path() / "Terrain" / file);
-    const std::string command =
-        "\"" + program + "\" --generated \"" + again.Path().string() + "\" --seed " + seed + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto result =
+        generator.Run("--generated \"" + again.Path().string() + "\" --seed " + generator.Recorded());
+    ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string built = testing_support::ReadText(generated / "Data" / "JSON" / "MapAnimalData.json");
     ASSERT_FALSE(built.empty());
     EXPECT_TRUE(built == testing_support::ReadText(again.Path() / "Data" / "JSON" / "MapAnimalData.json"));

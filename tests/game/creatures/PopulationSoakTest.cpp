@@ -76,11 +76,11 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     LoadGameScene();
     game::PlayerData::Instance().SetPlayerLevel(10);
     session->RunFrames(1);
-    ASSERT_NE(game::GameMgr::Instance, nullptr);
-    game::GameMgr::Instance->GameStart();
+    ASSERT_NE(game::GameMgr::Instance(), nullptr);
+    game::GameMgr::Instance()->GameStart();
 
     game::AnimalMgr& animals = game::AnimalMgr::Instance();
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     ASSERT_NE(character, nullptr);
     game::SelfAnimal* player = character->GetSelfAnimal();
     ASSERT_NE(player, nullptr);
@@ -94,7 +94,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
     std::size_t waypoint = 0;
     game::EnemyAnimal* prey = nullptr;
     session->SetInputSource([&](engine::Input&) {
-        game::MoveMgr* move = game::MoveMgr::Instance;
+        game::MoveMgr* move = game::MoveMgr::Instance();
         if (move == nullptr) return;
         const glm::vec3 at = player->GetTransform().Position();
         glm::vec3 to = (prey != nullptr ? prey->GetTransform()->Position() : goal) - at;
@@ -142,7 +142,7 @@ TEST_F(PopulationSoakTest, ThirtyMinutesOfPlayKeepThePopulationSound) {
             player->SetCurHp(player->maxHp);
         }
         session->RunFrames(1);
-        if (game::GameMgr::Instance->gameState != game::GameState::Live) {
+        if (game::GameMgr::Instance()->gameState != game::GameState::Live) {
             fault(frame, "the game left the live state");
             break;
         }

@@ -280,6 +280,13 @@ TEST_F(ConfigTest, MalformedAssetsGiveDefaultsAndSayWhere) {
         {"Broken", "{\n  \"walkSpeed\": 7,\n  \"runSpeed\": ,\n}", "line 3"},
         {"NotObject", "[1, 2, 3]", "not a JSON object"},
         {"Empty", "", "parse error"},
+        // Aborted the game before: the number overflow escaped the parse error handler.
+        {"TooLarge", "{\"walkSpeed\": 1e400}", "number overflow"},
+        {"Deep",
+         "{\"walkSpeed\": "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",
+         "deeper than the 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

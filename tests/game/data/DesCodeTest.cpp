@@ -1,5 +1,6 @@
 // The document cipher: round trips, failures that must answer nothing, the per-device key, the
 // default password asset, and interoperability with the openssl command line tool.
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
@@ -281,9 +282,9 @@ int RunShell(const std::string& command) {
 class DesOpensslInterop : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (RunShell("command -v openssl >/dev/null") != 0) GTEST_SKIP() << "no openssl command";
+        if (RunShell("command -v openssl >/dev/null") != 0) DINO_SKIP_OR_FAIL("no openssl command");
         const std::string probe = "printf abc | " + Openssl("-e") + " >/dev/null";
-        if (RunShell(probe) != 0) GTEST_SKIP() << "openssl has no DES-CBC (legacy provider missing)";
+        if (RunShell(probe) != 0) DINO_SKIP_OR_FAIL("openssl has no DES-CBC (legacy provider missing)");
     }
 
     std::string Openssl(const std::string& direction) const {

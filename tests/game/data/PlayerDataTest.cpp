@@ -3,11 +3,15 @@
 // recovery from a broken save.
 #include "WorldFixture.h"
 #include "engine/core/Log.h"
+#include "game/data/DataManager.h"
 #include "game/data/DateTimeText.h"
 #include "game/data/PlayerData.h"
 
 #include <gtest/gtest.h>
 
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -172,7 +176,12 @@ TEST_P(PlayerDataWrongType, KeepsTheDefaultOfThatKeyAndNamesIt) {
     c.check(p);
     // Only that key: the rest of the document still loads.
     EXPECT_EQ(p.playerInfo.jewel, 9);
-    EXPECT_TRUE(AsideFiles().empty());
+    // Before the key is reset a copy of the file as it was is kept, and the file stays in place.
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadText(aside[0]), c.json);
+    EXPECT_EQ(ReadText(DataDir() / "PlayerData"), c.json);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].filename().string()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,8 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WrongTypeCase{"text_for_int", R"({"playerInfo":{"jewel":9,"coin":"lots"}})", "playerInfo.coin",
                       [](const PlayerDataParam& p) { EXPECT_EQ(p.playerInfo.coin, 0); }},
-        WrongTypeCase{"int_out_of_range", R"({"playerInfo":{"jewel":9,"coin":3000000000}})",
-                      "playerInfo.coin", [](const PlayerDataParam& p) { EXPECT_EQ(p.playerInfo.coin, 0); }},
+        WrongTypeCase{"count_past_32_bits", R"({"playerInfo":{"jewel":9,"coin":3000000000}})",
+                      "playerInfo.coin",
+                      [](const PlayerDataParam& p) { EXPECT_EQ(p.playerInfo.coin, INT32_MAX); }},
         WrongTypeCase{"fraction_for_int", R"({"playerInfo":{"jewel":9},"selfDinosaurInfo":{"level":2.5}})",
                       "selfDinosaurInfo.level",
                       [](const PlayerDataParam& p) { EXPECT_EQ(p.selfDinosaurInfo.level, 1); }},
@@ -228,6 +238,80 @@ INSTANTIATE_TEST_SUITE_P(
             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerDataTest, ValuesOutOfTheirRangesAreBroughtBackWithAWarningAndACopy) {
+    // A level far past the table crashed every launch before.
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* key;
+        std::function<void(const PlayerDataParam&)> check;
+    };
+    const Case cases[] = {
+        {"level past the table", R"({"selfDinosaurInfo":{"level":500}})", "selfDinosaurInfo.level",
+         [](const PlayerDataParam& p) { EXPECT_EQ(p.selfDinosaurInfo.level, game::DataManager::kMaxLevel); }},
+        {"level 0", R"({"selfDinosaurInfo":{"level":0}})", "selfDinosaurInfo.level",
+         [](const PlayerDataParam& p) { EXPECT_EQ(p.selfDinosaurInfo.level, 1); }},
+        {"negative experience", R"({"selfDinosaurInfo":{"curExp":-7}})", "selfDinosaurInfo.curExp",
+         [](const PlayerDataParam& p) { EXPECT_EQ(p.selfDinosaurInfo.curExp, 0); }},
+        {"negative coins", R"({"playerInfo":{"coin":-3}})", "playerInfo.coin",
+         [](const PlayerDataParam& p) { EXPECT_EQ(p.playerInfo.coin, 0); }},
+        {"jewels past 32 bits", R"({"playerInfo":{"jewel":1e300}})", "playerInfo.jewel",
+         [](const PlayerDataParam& p) { EXPECT_EQ(p.playerInfo.jewel, INT32_MAX); }},
+        {"companion level and experience",
+         R"({"friendInfo":{"friends":[null,{"animalId":3,"level":-2,"curExp":-1},null]}})",
+         "friendInfo.friends[1].level",
+         [](const PlayerDataParam& p) {
+             ASSERT_TRUE(p.friendInfo.friends[1].has_value());
+             EXPECT_EQ(p.friendInfo.friends[1]->level, 1);
+             EXPECT_EQ(p.friendInfo.friends[1]->curExp, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(DataDir()))
+            fs::remove(entry.path());
+        SaveCopy(c.json);
+        engine::LogCapture log;
+        Relaunch();
+        c.check(Data().playerData);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("\"") + c.key + "\""));
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), c.json);
+    }
+    // A record within its ranges keeps no copy.
+    for (const auto& entry : fs::directory_iterator(DataDir()))
+        fs::remove(entry.path());
+    SaveCopy(R"({"selfDinosaurInfo":{"level":31,"curExp":5},"playerInfo":{"coin":2147483647}})");
+    Relaunch();
+    EXPECT_EQ(Data().PlayerLevel(), 31);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PlayerDataTest, SavedPositionsOffTheIslandGoBackToTheRestartPoint) {
+    struct Case {
+        const char* quit;
+        const char* dead;
+        const char* quitAfter;
+        const char* deadAfter;
+    };
+    const Case cases[] = {
+        {"(10.0, 1.0, 20.0)", "(30.0, 1.0, 40.0)", "(10.0, 1.0, 20.0)", "(30.0, 1.0, 40.0)"},
+        {"(9000.0, 1.0, 20.0)", "(-5.0, 1.0, 40.0)", "(1.0, 2.0, 3.0)", "(0,0,0)"},
+        {"(inf, 1.0, 20.0)", "nowhere", "(1.0, 2.0, 3.0)", "(0,0,0)"},
+        {"(0,0,0)", "(0,0,0)", "(0,0,0)", "(0,0,0)"},  // never saved: left alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quit);
+        Data().playerData.playerInfo.lastQuitPos = c.quit;
+        Data().playerData.playerInfo.lastDeadPos = c.dead;
+        Data().KeepPositionsOn([](float x, float z) { return x >= 0 && x <= 100 && z >= 0 && z <= 100; },
+                               glm::vec3(1.0f, 2.0f, 3.0f));
+        EXPECT_EQ(Data().playerData.playerInfo.lastQuitPos, c.quitAfter);
+        EXPECT_EQ(Data().playerData.playerInfo.lastDeadPos, c.deadAfter);
+    }
+}
+
 TEST_F(PlayerDataTest, UnknownKeysAreWarnedWithTheirPathAndTheRestLoads) {
     SaveCopy(R"({"playerInfo":{"coin":5,"coins":6},"extra":1,)"
              R"("friendInfo":{"friends":[{"animalId":14,"lvl":2},null,null]}})");
@@ -263,9 +347,14 @@ TEST_P(PlayerDataBrokenSave, IsKeptAsideAndTheGameStartsFromTheDefault) {
     EXPECT_EQ(AsideFiles().size(), 1u);
 }
 
+/// A field nested 60,000 deep: the warning about its type crashed when it wrote the value out.
+const std::string kDeepField =
+    "{\"playerInfo\":{\"coin\":" + std::string(60000, '[') + std::string(60000, ']') + "}}";
+
 INSTANTIATE_TEST_SUITE_P(Texts, PlayerDataBrokenSave,
                          ::testing::Values("{\"playerInfo\":{\"coin\":5", "", "  \n", "[1,2,3]", "null",
-                                           "\"text\"", "not json at all"));
+                                           "\"text\"", "not json at all", kDeepField.c_str(),
+                                           "{\"playerInfo\":{\"coin\":1e400}}"));
 
 TEST_F(PlayerDataTest, ABrokenSaveWithoutADefaultStartsFromConstructionDefaults) {
     UseRootWithoutDefault();
@@ -337,7 +426,7 @@ TEST_F(PlayerDataTest, WrittenJsonIsCompactWithKeysInDeclaredOrderAndEnumsAsNumb
 TEST_F(PlayerDataTest, EveryFieldSurvivesASaveAndARelaunch) {
     PlayerData& data = Data();
     PlayerDataParam& p = data.playerData;
-    p.playerInfo.coin = -5;
+    p.playerInfo.coin = 5;
     p.playerInfo.jewel = 77;
     p.playerInfo.hpRecoverProp = 0;
     data.SetLastQuitPos({12.34f, 0.0f, -5.0f});

@@ -142,18 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingDataTest, AFileThatDoesNotParseIsKeptAsideAndTheDefaultsAreWritten) {
-    WriteFile("{\"musicVol\":0.2,");
-    engine::LogCapture log;
-    EXPECT_EQ(Settings().settingData.musicVol, 1.0f);
-    EXPECT_EQ(File(), std::string(kDefaultsText) + "\n");
-    std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(DataDir())) {
-        if (entry.path().filename().string().rfind("SettingJsonData.broken-", 0) == 0)
-            aside.push_back(entry.path());
+    const std::string cases[] = {
+        "{\"musicVol\":0.2,",
+        // Nested 60,000 deep: crashed the warning about the field's type.
+        "{\"musicVol\":" + std::string(60000, '{') + std::string(60000, '}') + "}",
+        "{\"musicVol\":1e400}",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 30));
+        for (const auto& entry : fs::directory_iterator(DataDir()))
+            fs::remove(entry.path());
+        WriteFile(text);
+        engine::LogCapture log;
+        Relaunch();
+        EXPECT_EQ(Settings().settingData.musicVol, 1.0f);
+        EXPECT_EQ(File(), std::string(kDefaultsText) + "\n");
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(DataDir())) {
+            if (entry.path().filename().string().rfind("SettingJsonData.broken-", 0) == 0)
+                aside.push_back(entry.path());
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadText(aside[0]), text);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].filename().string()));
     }
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadText(aside[0]), "{\"musicVol\":0.2,");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, aside[0].filename().string()));
 }
 
 }  // namespace

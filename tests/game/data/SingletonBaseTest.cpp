@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -128,6 +129,48 @@ TEST_F(MonoSingletonBaseTest, EveryWorldStartsClean) {
     EXPECT_FALSE(firstRef);
     EXPECT_FALSE(TestPanelMgr::HasInstance());
     EXPECT_EQ(TestPanelMgr::Instance().Owner().GetScene(), &ActiveScene());
+}
+
+// A scene component that announces itself, as the game manager and the character manager do.
+class TestAnnouncer : public engine::Component {
+  public:
+    DINO_TYPE_NAME(TestAnnouncer)
+    ~TestAnnouncer() override { game::SceneInstance<TestAnnouncer>::Release(this); }
+    void Awake() override { game::SceneInstance<TestAnnouncer>::Set(this); }
+};
+
+class SceneInstanceTest : public testing_support::WorldFixture {
+  protected:
+    TestAnnouncer* Add(const char* name) {
+        return world->Scenes().ActiveScene().CreateGameObject(name)->AddComponent<TestAnnouncer>();
+    }
+};
+
+TEST_F(SceneInstanceTest, TheLastToWakeIsTheInstanceAndOnlyItsOwnLeavingClearsIt) {
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), nullptr);
+    TestAnnouncer* first = Add("First");
+    TestAnnouncer* second = Add("Second");
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), second);
+    game::SceneInstance<TestAnnouncer>::Release(first);
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), second) << "another one's leaving keeps it";
+    game::SceneInstance<TestAnnouncer>::Release(second);
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), nullptr);
+}
+
+TEST_F(SceneInstanceTest, ANewWorldStartsWithoutTheOldWorldsInstance) {
+    TestAnnouncer* old = Add("Old");
+    ASSERT_EQ(game::SceneInstance<TestAnnouncer>::Get(), old);
+    // Built while the old World still lives, as a relaunch does: its registry is its own.
+    testing_support::TempDir otherData;
+    engine::WorldConfig config;
+    config.resourceRoot = testing_support::ShippedResources();
+    config.dataDir = otherData.Path();
+    auto next = std::make_unique<engine::World>(std::move(config));
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), nullptr);
+    next.reset();
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), old) << "the old World is current again";
+    world.reset();
+    EXPECT_EQ(game::SceneInstance<TestAnnouncer>::Get(), nullptr) << "no World: no instance, and no crash";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class ActionsTest : public PlayerFixture {
         game::PlayerData::Instance().SetPlayerLevel(1);
         game::PlayerData::Instance().SetPlayerExp(0);
         SpawnPlayer();
-        character = game::CharacterMgr::Instance;
+        character = game::CharacterMgr::Instance();
         self = player->GetComponent<game::SelfAnimal>();
         anim = character->GetAnimatorMgr()->Anim();
         ASSERT_NE(anim, nullptr);
@@ -246,7 +246,7 @@ class EffectsTest : public ActionsTest {
 TEST_F(EffectsTest, BelowHighQualityNoRunSmokeSplashOrAmbientEffectIsPlayed) {
     SetQuality(game::DevicesQualityLevel::Mid);
     ASSERT_TRUE(character->Run());
-    game::MoveMgr::Instance->OnMoveStart();
+    game::MoveMgr::Instance()->OnMoveStart();
     character->ChangeWaterPS(true);
     EXPECT_FALSE(character->HasWaterPS());
     for (int i = 0; i < 21; ++i)
@@ -258,7 +258,7 @@ TEST_F(EffectsTest, AtHighQualityTheSprintSmokesAndEnteringWaterWhileMovingSplas
     SetQuality(game::DevicesQualityLevel::High);
     ASSERT_TRUE(character->Run());
     EXPECT_TRUE(character->IsRunSmokePlaying());
-    game::MoveMgr::Instance->OnMoveStart();  // running: no second smoke while one plays
+    game::MoveMgr::Instance()->OnMoveStart();  // running: no second smoke while one plays
     character->ChangeWaterPS(true);
     EXPECT_TRUE(character->HasWaterPS());
     EXPECT_FALSE(character->IsRunSmokePlaying());

@@ -1,6 +1,7 @@
 // BodyModel and its procedural clips: the part objects it builds, the parts each clip moves, the
 // joins at loop ends and between clips, the Animator driving the pose (standing up after death
 // included), and skins recolouring the skin slots only, driven by the BodySkin beside the body.
+#include "SkipOrFail.h"
 #include "WorldFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,8 @@ std::pair<float, float> Difference(const engine::PartPose& a, const engine::Part
 class BodyModelTest : public testing_support::WorldFixture {
   protected:
     void SetUp() override {
-        if (!fs::exists(fs::path(DINO_TEST_GENERATED_DIR) / "Models")) GTEST_SKIP() << "no generated bodies";
+        if (!fs::exists(fs::path(DINO_TEST_GENERATED_DIR) / "Models"))
+            DINO_SKIP_OR_FAIL("no generated bodies");
         engine::WorldConfig config;
         config.headless = true;
         config.resourceRoot = testing_support::ShippedResources();

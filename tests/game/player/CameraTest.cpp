@@ -38,8 +38,8 @@ class CameraTest : public PlayerFixture {
         SpawnPlayer(glm::vec3(10.0f, 50.0f, 5.0f));
         player->GetTransform().SetEulerAngles(glm::vec3(0.0f, 30.0f, 0.0f));
         rig = game::BuildCameraRig(GetScene());
-        follow = game::CameraFollow::Instance;
-        shake = game::CameraController::Instance;
+        follow = game::CameraFollow::Instance();
+        shake = game::CameraController::Instance();
         ASSERT_NE(follow, nullptr);
         ASSERT_EQ(follow->Target(), &player->GetTransform());
         follow->Init();
@@ -123,7 +123,7 @@ TEST_F(CameraTest, PinchChangesTheDistanceWithinItsLimitsButNotWhileTheJoystickI
     EXPECT_FLOAT_EQ(follow->CurDistance().z, 10.0f);
     Pinch(-10.0f);
     EXPECT_FLOAT_EQ(follow->CurDistance().z, 4.0f);
-    game::MoveMgr::Instance->OnMove(glm::vec2(0.0f, 1.0f));
+    game::MoveMgr::Instance()->OnMove(glm::vec2(0.0f, 1.0f));
     Pinch(3.0f);
     EXPECT_FLOAT_EQ(follow->CurDistance().z, 4.0f);
 }

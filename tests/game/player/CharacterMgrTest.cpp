@@ -32,7 +32,7 @@ TEST_F(CharacterMgrTest, ASavedQuitPositionMovesTheCharacterUnlessItIsExactlyZer
         game::PlayerData::Instance().SetLastQuitPos(c.saved);
         engine::GameObject* root = game::BuildPlayerCharacter(GetScene());
         root->GetTransform().SetPosition(placed);
-        game::CharacterMgr::Instance->Init();
+        game::CharacterMgr::Instance()->Init();
         const glm::vec3 p = root->GetTransform().Position();
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);
         EXPECT_NEAR(p.y, c.expected.y, 1e-4f);
@@ -45,7 +45,7 @@ TEST_F(CharacterMgrTest, ASavedQuitPositionMovesTheCharacterUnlessItIsExactlyZer
 TEST_F(CharacterMgrTest, InitHangsTheBodyUnderTheRootAndWiresTheDriverAndReceiver) {
     game::PlayerData::Instance().SetLastQuitPos(glm::vec3(0.0f));
     SpawnPlayer();
-    game::CharacterMgr& c = *game::CharacterMgr::Instance;
+    game::CharacterMgr& c = *game::CharacterMgr::Instance();
     ASSERT_NE(c.SelfAnimalTrans(), nullptr);
     EXPECT_EQ(c.SelfAnimalTrans()->Owner().Parent(), player);
     EXPECT_EQ(c.SelfAnimalTrans()->LocalPosition(), glm::vec3(0.0f, -0.73f, 0.0f));
@@ -55,7 +55,7 @@ TEST_F(CharacterMgrTest, InitHangsTheBodyUnderTheRootAndWiresTheDriverAndReceive
     ASSERT_NE(c.AnimEventMgr(), nullptr);
     EXPECT_EQ(c.AnimEventMgr()->GetSelfAnimal(), c.GetSelfAnimal());
     EXPECT_EQ(c.GetAnimatorMgr()->Anim(), c.SelfAnimalTrans()->Owner().GetComponent<engine::Animator>());
-    EXPECT_EQ(game::MoveMgr::Instance, c.GetMoveMgr());
+    EXPECT_EQ(game::MoveMgr::Instance(), c.GetMoveMgr());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ class CreatureLinksTest : public PlayerFixture {
         player->GetTransform().SetPosition(glm::vec3(0.0f, 50.0f, 0.0f));
         self = player->GetComponent<game::SelfAnimal>();
         self->SetCompanionSpawner(&spawner);
-        game::CharacterMgr::Instance->Init();
+        game::CharacterMgr::Instance()->Init();
         Physics().SyncTransforms();
         return *self;
     }

@@ -32,14 +32,14 @@ class MoveMgrTest : public PlayerFixture {
                                                           std::vector<float>(kSamples * kSamples, 0.0f), 2.0f,
                                                           glm::vec3(-20.0f, 0.0f, -20.0f));
         SpawnPlayer(glm::vec3(0.0f, 3.0f, 0.0f));
-        move = game::MoveMgr::Instance;
+        move = game::MoveMgr::Instance();
         self = player->GetComponent<game::SelfAnimal>();
         ASSERT_NE(move, nullptr);
     }
 
     void Steps(int count, float dt = kFixedDt) {
         for (int i = 0; i < count; ++i)
-            game::CharacterMgr::Instance->FixedUpdateFrame(dt);
+            game::CharacterMgr::Instance()->FixedUpdateFrame(dt);
     }
     glm::vec3 Pos() const { return player->GetTransform().Position(); }
     float YawDegrees() const {
@@ -63,7 +63,7 @@ TEST_F(MoveMgrTest, WithTheJoystickReleasedItFallsAConstantTwentyUnitsPerSecondO
     Steps(20);
     // The capsule's bottom is 0.73 below the pivot.
     EXPECT_NEAR(Pos().y, 0.73f, 0.12f);
-    EXPECT_TRUE(game::CharacterMgr::Instance->Character()->isGrounded());
+    EXPECT_TRUE(game::CharacterMgr::Instance()->Character()->isGrounded());
     EXPECT_NEAR(Pos().x, 0.0f, 1e-4f);
 }
 
@@ -85,10 +85,10 @@ TEST_F(MoveMgrTest, ForwardRunsOnlyForwardAndBackwardAlwaysWalks) {
     };
     for (const Case& c : cases) {
         self->Reborn();
-        if (c.running && !game::CharacterMgr::Instance->IsRunning()) {
-            ASSERT_TRUE(game::CharacterMgr::Instance->Run());
+        if (c.running && !game::CharacterMgr::Instance()->IsRunning()) {
+            ASSERT_TRUE(game::CharacterMgr::Instance()->Run());
         }
-        ASSERT_EQ(game::CharacterMgr::Instance->IsRunning(), c.running) << c.what;
+        ASSERT_EQ(game::CharacterMgr::Instance()->IsRunning(), c.running) << c.what;
         move->OnMoveStart();
         move->OnMove(glm::vec2(0.0f, c.y));
         const glm::vec3 before = Pos();

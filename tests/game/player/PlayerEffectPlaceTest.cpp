@@ -57,7 +57,7 @@ class PlayerEffectPlaceTest : public PlayerFixture {
         effects = GetScene().CreateGameObject("GamePSPool")->AddComponent<game::GamePSPool>();
         effects->Init();
         SpawnPlayer(glm::vec3(20.0f, 5.0f, -8.0f));
-        character = game::CharacterMgr::Instance;
+        character = game::CharacterMgr::Instance();
         self = player->GetComponent<game::SelfAnimal>();
         body = &character->SelfAnimalTrans()->Owner();
         // Turned, so that a spot put in the wrong frame shows.
@@ -120,7 +120,7 @@ const std::vector<PlaceCase>& Cases() {
         {"TX_Run_Smoke", [](game::CharacterMgr& c, auto&) { c.Run(); }, Part::Feet, 1.3f, 1.5f},
         {"TX_Water",
          [](game::CharacterMgr& c, auto&) {
-             game::MoveMgr::Instance->OnMoveStart();
+             game::MoveMgr::Instance()->OnMoveStart();
              c.ChangeWaterPS(true);
          },
          Part::Feet, 1.0f, 1.0f},
@@ -212,7 +212,7 @@ TEST_F(PlayerEffectPlaceTest, SplashesSitOnTheWaterSurfaceAndFollowItAsTheWaterD
     engine::GameObject* water = AddBox("Water", feet + glm::vec3(0.0f, -1.4f, 0.0f), {40.0f, 4.0f, 40.0f},
                                        game::SelfAnimal::kWaterLayer);
     const float surface = feet.y + 0.6f;
-    game::MoveMgr::Instance->OnMoveStart();
+    game::MoveMgr::Instance()->OnMoveStart();
     character->ChangeWaterPS(true);
     RunEffects(4.0f * kDt);
     const Spread s = SpreadOf(*LastEffect("TX_Water"));

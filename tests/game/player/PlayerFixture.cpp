@@ -84,7 +84,7 @@ void PlayerFixture::TearDown() {
 engine::GameObject* PlayerFixture::SpawnPlayer(const glm::vec3& position) {
     player = game::BuildPlayerCharacter(GetScene());
     player->GetTransform().SetPosition(position);
-    game::CharacterMgr::Instance->Init();
+    game::CharacterMgr::Instance()->Init();
     Physics().SyncTransforms();
     return player;
 }

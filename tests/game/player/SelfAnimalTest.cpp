@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ TEST_F(SelfAnimalTest, StarvationKillsOnTheFourthTickAndDeathIsReportedOnce) {
     int deaths = 0;
     int gameEnds = 0;
     a.DeadEvent.Subscribe([&] { ++deaths; });
-    game::CharacterMgr::Instance->GameEndRequest.Subscribe([&] { ++gameEnds; });
+    game::CharacterMgr::Instance()->GameEndRequest.Subscribe([&] { ++gameEnds; });
     a.SetCurHunger(0.0f);
     Frames(4);
     EXPECT_NEAR(a.curHp(), 0.7f * a.maxHp, 1e-3f * a.maxHp);
@@ -185,13 +186,50 @@ TEST_F(SelfAnimalTest, SavedExperienceAtTheRequirementLevelsUpDuringInit) {
     EXPECT_FLOAT_EQ(a.curExp(), 2.0f);
 }
 
+TEST_F(SelfAnimalTest, HugeSavedExperienceStopsAtTheLastLevelWithoutNesting) {
+    // Each of these overflowed the stack or passed the table before.
+    struct Case {
+        const char* name;
+        int level;
+        int exp;
+        int levelAfter;
+    };
+    const int max = game::DataManager::kMaxLevel;
+    const Case cases[] = {
+        {"a hundred levels' worth at level 1", 1, 100000, max},
+        {"about 1e8 at level 1", 1, 100000000, max},
+        {"the largest int at level 1", 1, INT32_MAX, max},
+        {"the largest int at the last level", max, INT32_MAX, max},
+        {"just below the requirement stays", 4, static_cast<int>(NeedExp(4)) - 1, 4},
+    };
+    game::SelfAnimal& a = Spawn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As a launch reads the save: the level, its requirement, then the saved experience.
+        game::PlayerData::Instance().SetPlayerLevel(c.level);
+        a.InitLv();
+        a.nextLvExp = NeedExp(a.lv);
+        a.SetCurExp(static_cast<float>(c.exp));
+        EXPECT_EQ(a.lv, c.levelAfter);
+        EXPECT_EQ(game::PlayerData::Instance().PlayerLevel(), c.levelAfter);
+        EXPECT_GE(a.curExp(), 0.0f);
+        EXPECT_GE(game::PlayerData::Instance().PlayerExp(), 0);
+        // More experience at the last level levels nothing up.
+        if (c.levelAfter == max) {
+            a.SetCurExp(a.curExp() + 1.0e10f);
+            EXPECT_EQ(a.lv, max);
+            EXPECT_EQ(game::PlayerData::Instance().PlayerExp(), INT32_MAX) << "saturated, not wrapped";
+        }
+    }
+}
+
 TEST_F(SelfAnimalTest, RevivalRefillsTheGaugesAndClearsTheActionLock) {
     game::SelfAnimal& a = Spawn();
     a.isForceStopMove = true;
     a.SetCurHunger(10.0f);
     a.SetCurHp(0.0f);
     ASSERT_TRUE(a.isDead);
-    game::CharacterMgr::Instance->Reborn();
+    game::CharacterMgr::Instance()->Reborn();
     EXPECT_FALSE(a.isDead);
     EXPECT_FALSE(a.isForceStopMove);
     EXPECT_FLOAT_EQ(a.curHp(), a.maxHp);

@@ -67,8 +67,8 @@ TEST_F(BotSoakTest, TheBotPlaysAndTheGameStaysSound) {
     LoadGameScene();
     game::PlayerData::Instance().SetPlayerLevel(10);
     session->RunFrames(1);
-    ASSERT_NE(game::GameMgr::Instance, nullptr);
-    game::CharacterMgr* character = game::CharacterMgr::Instance;
+    ASSERT_NE(game::GameMgr::Instance(), nullptr);
+    game::CharacterMgr* character = game::CharacterMgr::Instance();
     ASSERT_NE(character, nullptr);
     game::SelfAnimal* player = character->GetSelfAnimal();
     ASSERT_NE(player, nullptr);

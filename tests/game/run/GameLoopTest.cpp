@@ -38,14 +38,14 @@ using game::PanelType;
 
 class GameLoopTest : public GameCoreFixture {
   protected:
-    GameMgr& Mgr() { return *GameMgr::Instance; }
+    GameMgr& Mgr() { return *GameMgr::Instance(); }
     game::UIManager& Ui() { return game::UIManager::Instance(); }
     int PanelsShown() { return static_cast<int>(Ui().ShownPanels().size()); }
 };
 
 TEST_F(GameLoopTest, ManagersStartInTheFixedOrderEachSeeingWhatCameBefore) {
     LoadGameScene();
-    ASSERT_NE(GameMgr::Instance, nullptr);
+    ASSERT_NE(GameMgr::Instance(), nullptr);
     EXPECT_EQ(Mgr().gameState, GameState::UnStart);
 
     // At each step, what that manager's Init leaves behind, and whether the next one already ran.
@@ -60,15 +60,15 @@ TEST_F(GameLoopTest, ManagersStartInTheFixedOrderEachSeeingWhatCameBefore) {
         }
         if (name == "AnimalMgr") {
             // The creatures bring up the player character first: its body is spawned.
-            if (game::CharacterMgr::Instance == nullptr ||
-                game::CharacterMgr::Instance->SelfAnimalTrans() == nullptr)
+            if (game::CharacterMgr::Instance() == nullptr ||
+                game::CharacterMgr::Instance()->SelfAnimalTrans() == nullptr)
                 faults.push_back("no player body after AnimalMgr");
         }
         if (name == "PopUpManager" && effectPool) faults.push_back("effect pool before PopUpManager");
         if (name == "GamePSPool" && !effectPool) faults.push_back("no effect pool after GamePSPool");
-        if (name == "GamePSPool" && game::LoadingPanel::Instance->IsLoading())
+        if (name == "GamePSPool" && game::LoadingPanel::Instance()->IsLoading())
             faults.push_back("loading before the effect pool");
-        if (name == "LoadingPanel" && !game::LoadingPanel::Instance->IsLoading())
+        if (name == "LoadingPanel" && !game::LoadingPanel::Instance()->IsLoading())
             faults.push_back("loading not started");
         auto* env = w.Scenes().FindComponent<engine::Environment>();
         if (name == "LoadingPanel") env->lightIntensity = -1.0f;  // marks "not applied yet"
@@ -125,11 +125,11 @@ TEST_F(GameLoopTest, TransitionsNeverCheckTheStateTheyLeave) {
 TEST_F(GameLoopTest, PauseEndsJoystickMovementAndPausesTheCreatures) {
     StartGame();
     Mgr().GameStart();
-    ASSERT_NE(game::MoveMgr::Instance, nullptr);
-    game::MoveMgr::Instance->OnMoveStart();
-    ASSERT_TRUE(game::MoveMgr::Instance->IsMoving());
+    ASSERT_NE(game::MoveMgr::Instance(), nullptr);
+    game::MoveMgr::Instance()->OnMoveStart();
+    ASSERT_TRUE(game::MoveMgr::Instance()->IsMoving());
     Mgr().GamePause();
-    EXPECT_FALSE(game::MoveMgr::Instance->IsMoving());
+    EXPECT_FALSE(game::MoveMgr::Instance()->IsMoving());
     EXPECT_TRUE(game::AnimalMgr::Instance().isPaused);
     Mgr().GameResume();
     EXPECT_FALSE(game::AnimalMgr::Instance().isPaused);
@@ -152,13 +152,13 @@ TEST_F(GameLoopTest, EachStateGatesTheThreeTicks) {
     auto& animals = game::AnimalMgr::Instance();
     auto& environment = game::EnvironmentMgr::Instance();
     auto& data = game::GameData::Instance();
-    game::SelfAnimal* self = game::CharacterMgr::Instance->GetSelfAnimal();
+    game::SelfAnimal* self = game::CharacterMgr::Instance()->GetSelfAnimal();
     ASSERT_NE(self, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(game::EnumName(c.state)));
         // A long-lived effect: its lifetime count shows whether the pool was ticked.
         auto effect = std::make_shared<game::GamePSParam>("TX_Dandelion", 100.0f, nullptr);
-        ASSERT_NE(game::GamePSPool::Instance->PlayPS(effect), nullptr);
+        ASSERT_NE(game::GamePSPool::Instance()->PlayPS(effect), nullptr);
         session->RunFrames(1);  // started (game state UnStart: effects run)
         Mgr().gameState = c.state;
         const auto update = animals.updateFrameCount;
@@ -178,7 +178,7 @@ TEST_F(GameLoopTest, EachStateGatesTheThreeTicks) {
         EXPECT_EQ(environment.countTime > envTime, c.live);
         EXPECT_EQ(self->hungerCT != hungerClock, c.live);  // the character's tick
         EXPECT_EQ(effect->recycleCountTime > effectTime, c.effects);
-        game::GamePSPool::Instance->Recycle(effect);
+        game::GamePSPool::Instance()->Recycle(effect);
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(GameLoopTest, ASecondDeathAfterAReviveEndsTheRunAndANewRunClearsTheFlag) 
 TEST_F(GameLoopTest, ThePlayersDeathEndsTheGame) {
     StartGame();
     Mgr().GameStart();
-    game::CharacterMgr::Instance->GameEndRequest.Invoke();
+    game::CharacterMgr::Instance()->GameEndRequest.Invoke();
     EXPECT_EQ(Mgr().gameState, GameState::End);
     session->RunSeconds(1.0f);
     EXPECT_EQ(Ui().LastShownPanel(), PanelType::RebornPanel);

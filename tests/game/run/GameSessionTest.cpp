@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +77,7 @@ TEST_F(GameSessionTest, TheStartSceneLoadsTheGameSceneWithItsObjects) {
 
 TEST_F(GameSessionTest, ThePlayerStandsOnTheIsland) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunSeconds(3.0f);
     engine::GameObject* player = world->Scenes().Find("Player");
     const glm::vec3 p = player->GetTransform().Position();
@@ -118,7 +119,7 @@ TEST_F(GameSessionTest, HostMessagesReachTheObjectOfThatNameBeforeTheFrameRuns) 
 
 TEST_F(GameSessionTest, QuittingSavesThePositionTheDayAndTheSettings) {
     StartGame();
-    game::GameMgr::Instance->GameStart();
+    game::GameMgr::Instance()->GameStart();
     session->RunFrames(5);
     engine::GameObject* player = world->Scenes().Find("Player");
     player->GetTransform().SetPosition({123.44f, 7.0f, 210.06f});
@@ -156,6 +157,59 @@ TEST_F(GameSessionTest, GoingToTheBackgroundSavesComingBackDoesNot) {
     session->Pause(true);
     game::PlayerData fresh;
     EXPECT_EQ(fresh.environmentState(), game::EnvironmentState::Night);
+}
+
+TEST_F(GameSessionTest, TheGameSavesEveryTwoMinutesOfPlayAndAtEachLevelUp) {
+    StartGame();
+    game::GameMgr::Instance()->GameStart();
+    session->RunFrames(2);
+    auto onDisk = [] { return game::PlayerData().Coin(); };
+    game::PlayerData::Instance().SetCoin(4321);
+    session->RunSeconds(game::GameMgr::kAutosaveSeconds - 1.0f);
+    EXPECT_NE(onDisk(), 4321) << "saved too early";
+    session->RunSeconds(1.5f);
+    EXPECT_EQ(onDisk(), 4321) << "two minutes of play without a save";
+
+    // Paused time is not play.
+    game::PlayerData::Instance().SetCoin(99);
+    game::GameMgr::Instance()->GamePause();
+    session->RunSeconds(game::GameMgr::kAutosaveSeconds + 5.0f);
+    EXPECT_EQ(onDisk(), 4321);
+    game::GameMgr::Instance()->GameResume();
+
+    // A level-up saves at the end of its frame.
+    game::PlayerData::Instance().SetCoin(55);
+    game::PlayerData::Instance().SetPlayerLevel(game::PlayerData::Instance().PlayerLevel() + 1);
+    session->RunFrames(1);
+    EXPECT_EQ(onDisk(), 55);
+}
+
+TEST_F(GameSessionTest, ASaveThatCannotBeWrittenIsReportedAndTriedAgainAtTheNextSavePoint) {
+    StartGame();
+    game::GameMgr::Instance()->GameStart();
+    session->RunFrames(2);
+    // A folder where the save should be: no write can replace it.
+    const std::filesystem::path file = DataDir() / "PlayerData";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    game::PlayerData::Instance().SetCoin(777);
+    {
+        engine::LogCapture log;
+        session->Pause(true);
+        EXPECT_TRUE(game::UIManager::Instance().ProgressUnsaved());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                                 "SAVE: the progress could not be saved (the player record)"));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is a folder, not a regular file"));
+    }
+    EXPECT_FALSE(session->Quit()) << "the quit reports the progress it could not save";
+
+    std::filesystem::remove(file);
+    engine::LogCapture log;
+    session->Pause(true);
+    EXPECT_FALSE(game::UIManager::Instance().ProgressUnsaved());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "SAVE: the progress is saved again"));
+    EXPECT_EQ(game::PlayerData().Coin(), 777);
+    EXPECT_TRUE(session->Quit());
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ class FightViewTest : public gamecore_test::GameOnScreenFixture<240, 136> {
     /// The game under way with a raptor in biting reach ahead of the player, bitten once: its bar shows.
     game::EnemyAnimal* StageFight() {
         StartGame();
-        game::GameMgr::Instance->GameStart();
+        game::GameMgr::Instance()->GameStart();
         session->RunFrames(2);
-        game::CharacterMgr* character = game::CharacterMgr::Instance;
+        game::CharacterMgr* character = game::CharacterMgr::Instance();
         if (character == nullptr || !game::AnimalMgr::HasInstance()) return nullptr;
         const engine::Transform& t = character->Owner().GetTransform();
         glm::vec3 forward = t.Forward();

@@ -1,6 +1,7 @@
 // The game scene's wiring for the screen: what SceneView adds, the generated bodies it dresses the
-// player and the creatures in, and the placeholder shapes kept for a missing model.
+// player and the creatures in, and the plain capsule a body without its model stands as.
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameCoreFixture.h"
 #include "game/creatures/EnemyAnimal.h"
+#include "game/data/CreatureRoster.h"
 #include "game/player/BodyModel.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -45,9 +48,9 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     auto* lens = scenes.Find("MainCamera")->GetComponent<engine::Camera>();
     ASSERT_NE(lens, nullptr);
     // The follow camera keeps the player in sight: what stands between them goes see-through.
-    ASSERT_NE(game::CameraFollow::Instance, nullptr);
-    ASSERT_NE(game::CameraFollow::Instance->Target(), nullptr);
-    EXPECT_EQ(lens->focus.Get(), &game::CameraFollow::Instance->Target()->Owner());
+    ASSERT_NE(game::CameraFollow::Instance(), nullptr);
+    ASSERT_NE(game::CameraFollow::Instance()->Target(), nullptr);
+    EXPECT_EQ(lens->focus.Get(), &game::CameraFollow::Instance()->Target()->Owner());
     EXPECT_NE(scenes.Find("Directional Light")->GetComponent<engine::DirectionalLight>(), nullptr);
     auto* terrain = scenes.Find("Terrain1")->GetComponent<engine::TerrainRenderer>();
     ASSERT_NE(terrain, nullptr);
@@ -57,8 +60,8 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     EXPECT_EQ(water->ground, terrain->GetHeightmap()) << "the sea takes its depths from the same island";
 
     // The player's body wears the generated tyrannosaur on its model object, posed each update.
-    ASSERT_NE(game::CharacterMgr::Instance, nullptr);
-    engine::Transform* body = game::CharacterMgr::Instance->SelfAnimalTrans();
+    ASSERT_NE(game::CharacterMgr::Instance(), nullptr);
+    engine::Transform* body = game::CharacterMgr::Instance()->SelfAnimalTrans();
     ASSERT_NE(body, nullptr);
     auto* model = body->Owner().GetComponentInChildren<game::BodyModel>(true);
     ASSERT_NE(model, nullptr);
@@ -84,29 +87,56 @@ TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     EXPECT_EQ(scenes.FindComponents<engine::Camera>().size(), 1u);
 }
 
-TEST(SceneViewBodiesTest, EachKindHasItsOwnShapeAndSize) {
-    auto height = [](int kind) { return SceneView::PlaceholderBody(kind)->ComputeBounds().max.y; };
-    for (int kind = 1; kind <= 14; ++kind) {
-        const auto mesh = SceneView::PlaceholderBody(kind);
-        ASSERT_TRUE(mesh->IsValid()) << kind;
-        EXPECT_NEAR(mesh->ComputeBounds().min.y, 0.0f, 0.05f) << kind << " stands on the ground";
-        EXPECT_EQ(mesh, SceneView::PlaceholderBody(kind)) << "built once per kind";
-        for (int other = 1; other < kind; ++other) {
-            EXPECT_NE(mesh->colors, SceneView::PlaceholderBody(other)->colors)
-                << kind << " looks like " << other;
+// The build's generated content without the player's model: what a broken build leaves.
+class SceneViewMissingModelTest : public gamecore_test::GameCoreFixture {
+  protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        const fs::path generated = DINO_TEST_GENERATED_DIR;
+        for (const fs::directory_entry& entry : fs::directory_iterator(generated)) {
+            if (entry.path().filename() != "Models")
+                fs::create_directory_symlink(entry.path(), content.Path() / entry.path().filename());
         }
+        fs::create_directories(content.Path() / "Models");
+        for (const fs::directory_entry& entry : fs::directory_iterator(generated / "Models")) {
+            if (entry.path().filename() != std::string(game::kPlayerModelName) + ".json")
+                fs::create_symlink(entry.path(), content.Path() / "Models" / entry.path().filename());
+        }
+        MakeGameWorld(content.Path());
     }
-    // The sauropod towers over everyone, the tyrannosaur over the raptor, turtles and the tiny
-    // hunter stay knee-high.
-    for (int kind = 1; kind <= 13; ++kind) {
-        if (kind == 12) continue;
-        EXPECT_GT(height(12), 2.0f * height(kind)) << kind;
+    testing_support::TempDir content;
+};
+
+TEST_F(SceneViewMissingModelTest, AKindWithoutItsModelStandsAsAPlainCapsuleAndTheOthersKeepTheirBodies) {
+    engine::LogCapture log;
+    StartGame();
+    SceneView view;
+    view.Update(*world);
+    ASSERT_TRUE(view.IsAttached());
+
+    ASSERT_NE(game::CharacterMgr::Instance(), nullptr);
+    engine::GameObject& player = game::CharacterMgr::Instance()->SelfAnimalTrans()->Owner();
+    EXPECT_EQ(player.GetComponentInChildren<game::BodyModel>(true), nullptr);
+    engine::GameObject* shape = player.FindInSubtree(SceneView::kPlaceholderName);
+    ASSERT_NE(shape, nullptr) << "the player stands as a capsule";
+    auto* renderer = shape->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMesh(), SceneView::PlaceholderBody()) << "one capsule, shared";
+    const engine::Bounds bounds = SceneView::PlaceholderBody()->ComputeBounds();
+    EXPECT_NEAR(bounds.min.y, 0.0f, 1e-4f) << "it stands on the ground";
+    EXPECT_NEAR(bounds.max.y, 1.2f, 1e-4f);
+    EXPECT_EQ(log.CountContaining(game::kPlayerModelName), 1u) << "one warning names the missing model";
+
+    // The creatures whose models are there wear them.
+    int dressed = 0;
+    for (game::EnemyAnimal* ea : world->Scenes().FindComponents<game::EnemyAnimal>()) {
+        if (ea->Owner().GetComponentInChildren<engine::Animator>(true) == nullptr) continue;
+        if (SceneView::KindOf(ea->Owner()) == game::kPlayerKind) continue;
+        EXPECT_NE(ea->Owner().GetComponentInChildren<game::BodyModel>(true), nullptr) << ea->Owner().Name();
+        EXPECT_EQ(ea->Owner().FindInSubtree(SceneView::kPlaceholderName), nullptr) << ea->Owner().Name();
+        ++dressed;
     }
-    EXPECT_GT(height(14), height(8));
-    for (int small : {1, 2, 5})
-        EXPECT_LT(height(small), 1.0f) << small;
-    EXPECT_EQ(SceneView::PlaceholderBody(99), SceneView::PlaceholderBody(0))
-        << "unknown kinds share a plain shape";
+    EXPECT_GT(dressed, 0);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ void DizzyState::EnterState() {
     // The machine still names the state being left.
     const StateType leaving = enemyAnimal->curStateType;
     // The exit gave the effect back, so a re-stun takes a fresh one and the effect stays on show.
-    if (dizzyPS == nullptr && GamePSPool::Instance != nullptr) {
+    if (dizzyPS == nullptr && GamePSPool::Instance() != nullptr) {
         dizzyPS = std::make_shared<GamePSParam>(kEffectName, -1.0f, enemyAnimal->PlaceEffectAnchor());
-        GamePSPool::Instance->PlayPS(dizzyPS);
+        GamePSPool::Instance()->PlayPS(dizzyPS);
     }
     if (enemyAnimal->rigidBody != nullptr) enemyAnimal->rigidBody->SetVelocityZero();
     if (enemyAnimal->animMgr != nullptr) enemyAnimal->animMgr->IdleImmediate();
@@ -37,7 +37,7 @@ void DizzyState::ExitState() {
 
 void DizzyState::ReleaseEffect() {
     if (dizzyPS == nullptr) return;
-    if (GamePSPool::Instance != nullptr) GamePSPool::Instance->Recycle(dizzyPS);
+    if (GamePSPool::Instance() != nullptr) GamePSPool::Instance()->Recycle(dizzyPS);
     dizzyPS.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "game/creatures/states/FollowState.h"
 
+#include "engine/core/Assert.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Transform.h"
 #include "game/creatures/FriendAnimal.h"
@@ -8,13 +9,11 @@
 
 #include <glm/geometric.hpp>
 
-#include <cassert>
-
 namespace game {
 
 void FollowState::EnterState() {
     if (friendAnimal == nullptr) friendAnimal = dynamic_cast<FriendAnimal*>(enemyAnimal);
-    assert(friendAnimal != nullptr && "FollowState belongs to companions");
+    DINO_ASSERT(friendAnimal != nullptr && "FollowState belongs to companions");
     if (friendAnimal == nullptr) return;
     if (friendAnimal->animMgr != nullptr) friendAnimal->animMgr->Run();
     maxV = friendAnimal->runSpeed;

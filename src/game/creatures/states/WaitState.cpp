@@ -1,18 +1,17 @@
 #include "game/creatures/states/WaitState.h"
 
+#include "engine/core/Assert.h"
 #include "engine/scene/Transform.h"
 #include "game/creatures/FriendAnimal.h"
 #include "game/player/AnimatorMgr.h"
 
 #include <glm/geometric.hpp>
 
-#include <cassert>
-
 namespace game {
 
 void WaitState::EnterState() {
     if (friendAnimal == nullptr) friendAnimal = dynamic_cast<FriendAnimal*>(enemyAnimal);
-    assert(friendAnimal != nullptr && "WaitState belongs to companions");
+    DINO_ASSERT(friendAnimal != nullptr && "WaitState belongs to companions");
     if (friendAnimal == nullptr) return;
     if (friendAnimal->animMgr != nullptr) friendAnimal->animMgr->Idle();
     checkCount = 0.0f;
