@@ -22,6 +22,15 @@ engine::WorldConfig HeadlessConfig(const CommandLine& cmd) {
     return config;
 }
 
+/// The quit's save point; false (and a line on standard error) when the progress could not be saved.
+bool QuitSaved(game::GameSession& session, engine::World& world) {
+    if (session.Quit()) return true;
+    // Nobody watches a headless run's screen: the exit code says the progress is lost.
+    std::cerr << "dinoisle: the progress could not be saved in " << world.DataDir().string()
+              << " (see the log)\n";
+    return false;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
@@ -47,12 +56,7 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
         code = RunScript(script.commands, automation, script.source, std::cout, std::cerr).exitCode;
     }
     if (cmd.frames > 0) session.RunFrames(cmd.frames);
-    if (!session.Quit()) {
-        // Nobody watches a headless run's screen: the exit code says the progress is lost.
-        std::cerr << "dinoisle: the progress could not be saved in " << world.DataDir().string()
-                  << " (see the log)\n";
-        if (code == 0) code = kExitUnsaved;
-    }
+    if (!QuitSaved(session, world) && code == 0) code = kExitUnsaved;
     return code;
 }
 
@@ -79,8 +83,7 @@ int RunBot(const CommandLine& cmd) {
                        {"detours", s.detours},
                        {"longestStuck", s.longestStuck}};
     std::cout << snapshot.dump() << "\n";
-    session.Quit();
-    return 0;
+    return QuitSaved(session, world) ? 0 : kExitUnsaved;
 }
 
 }  // namespace app
