@@ -163,6 +163,9 @@ void DesktopInput::HandleEvent(engine::Input& input, const engine::WindowEvent& 
             break;
         case engine::WindowEventType::ControllerButtonDown:
         case engine::WindowEventType::ControllerButtonUp:
+            // The interface's focus reads the buttons from Input (D-pad, A, B).
+            input.InjectControllerButton(e.controllerButton,
+                                         e.type == engine::WindowEventType::ControllerButtonDown);
             OnControllerButton(e.controller, e.controllerButton,
                                e.type == engine::WindowEventType::ControllerButtonDown);
             break;

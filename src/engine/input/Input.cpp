@@ -98,6 +98,8 @@ void Input::BeginFrame() {
     }
     for (std::uint8_t& k : keys)
         k &= kHeld;
+    for (std::uint8_t& b : buttons)
+        b &= kHeld;
     wheel = 0.0f;
 }
 
@@ -175,15 +177,23 @@ void Input::InjectMouseMove(glm::vec2 position) {
     if (mouseHeld) InjectTouch(kMouseTouchId, TouchPhase::Moved, position);
 }
 
-void Input::InjectKey(Key key, bool down) {
-    if (key == Key::None || key == Key::Count) return;
-    std::uint8_t& k = keys[Index(key)];
-    const bool held = (k & kHeld) != 0;
+void Input::Switch(std::uint8_t& flags, bool down) {
+    const bool held = (flags & kHeld) != 0;
     if (down == held) return;
     if (down)
-        k = static_cast<std::uint8_t>(k | kHeld | kDown);
+        flags = static_cast<std::uint8_t>(flags | kHeld | kDown);
     else
-        k = static_cast<std::uint8_t>((k & ~kHeld) | kUp);
+        flags = static_cast<std::uint8_t>((flags & ~kHeld) | kUp);
+}
+
+void Input::InjectKey(Key key, bool down) {
+    if (key == Key::None || key == Key::Count) return;
+    Switch(keys[Index(key)], down);
+}
+
+void Input::InjectControllerButton(ControllerButton button, bool down) {
+    if (button == ControllerButton::None || button == ControllerButton::Count) return;
+    Switch(buttons[ButtonIndex(button)], down);
 }
 
 void Input::InjectWheel(float notches) {
@@ -211,6 +221,8 @@ void Input::ReleaseAll() {
     mouseHeld = false;
     for (std::size_t i = 1; i < kKeyCount; ++i)
         InjectKey(static_cast<Key>(i), false);
+    for (std::uint8_t& b : buttons)
+        Switch(b, false);
 }
 
 bool Input::ClaimTouch(int id) {

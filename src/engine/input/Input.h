@@ -4,6 +4,7 @@
 // Controls (virtual joystick and buttons, gestures, the UI) read it once per frame in a fixed order.
 #pragma once
 
+#include "engine/platform/Controller.h"
 #include "engine/platform/Key.h"
 
 #include <glm/vec2.hpp>
@@ -86,6 +87,8 @@ class Input {
     void InjectMouseMove(glm::vec2 position);
     /// A key going down or up; repeats of a held key are ignored.
     void InjectKey(Key key, bool down);
+    /// A controller button going down or up (any controller); repeats are ignored.
+    void InjectControllerButton(ControllerButton button, bool down);
     /// Wheel notches, positive away from the user.
     void InjectWheel(float notches);
     void SetScreenSize(int width, int height);
@@ -107,6 +110,11 @@ class Input {
     bool GetKeyDown(Key key) const { return (keys[Index(key)] & kDown) != 0; }
     /// Went up this frame.
     bool GetKeyUp(Key key) const { return (keys[Index(key)] & kUp) != 0; }
+
+    /// Controller buttons, as the keys.
+    bool GetButton(ControllerButton b) const { return (buttons[ButtonIndex(b)] & kHeld) != 0; }
+    bool GetButtonDown(ControllerButton b) const { return (buttons[ButtonIndex(b)] & kDown) != 0; }
+    bool GetButtonUp(ControllerButton b) const { return (buttons[ButtonIndex(b)] & kUp) != 0; }
 
     /// Wheel notches of this frame.
     float WheelDelta() const { return wheel; }
@@ -135,6 +143,13 @@ class Input {
         const auto i = static_cast<std::size_t>(key);
         return i < kKeyCount ? i : 0;
     }
+    static std::size_t ButtonIndex(ControllerButton b) {
+        const auto i = static_cast<std::size_t>(b);
+        return i < kButtonCount ? i : 0;
+    }
+    static constexpr std::size_t kButtonCount = static_cast<std::size_t>(ControllerButton::Count);
+    /// Held / went down / went up flags of one key or button.
+    static void Switch(std::uint8_t& flags, bool down);
     TouchSlot* FindSlot(int id);
     void AddControl(InputControl& control, int order);
     void RemoveControl(InputControl& control);
@@ -143,6 +158,7 @@ class Input {
 
     std::vector<TouchSlot> touches;
     std::array<std::uint8_t, kKeyCount> keys{};
+    std::array<std::uint8_t, kButtonCount> buttons{};
     float wheel = 0.0f;
     glm::vec2 mousePosition{0.0f};
     bool mouseHeld = false;

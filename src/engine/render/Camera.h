@@ -6,8 +6,11 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RenderComponent.h"
+#include "engine/scene/RenderTexture.h"
 
 #include <glm/mat4x4.hpp>
+
+#include <memory>
 
 namespace engine {
 
@@ -25,6 +28,11 @@ class Camera : public RenderComponent {
     /// stand between the camera and it are drawn see-through, so a tree crown the camera has
     /// swung into, or a creature passing in front, never hides it. Its own renderers stay solid.
     WeakRef<GameObject> focus;
+    /// Draws into this picture instead of the screen (before the main camera), and then only
+    /// the mesh renderers below renderRoot, lit by the scene's light, with no ground, sky, water
+    /// or shadows: a model preview. Such a camera is never the main camera.
+    std::shared_ptr<RenderTexture> targetTexture;
+    WeakRef<GameObject> renderRoot;
 
     RenderKind Kind() const override { return RenderKind::Camera; }
 

@@ -146,6 +146,8 @@ struct HeightTexture {
 /// What one frame draws, gathered from the scene tree (vectors keep their capacity).
 struct FrameScene {
     const Camera* camera = nullptr;
+    /// Cameras that draw into a picture (model previews).
+    std::vector<const Camera*> targetCameras;
     const DirectionalLight* light = nullptr;
     const Environment* environment = nullptr;
     std::vector<const TerrainRenderer*> terrains;
@@ -157,6 +159,7 @@ struct FrameScene {
 
     void Clear() {
         camera = nullptr;
+        targetCameras.clear();
         light = nullptr;
         environment = nullptr;
         terrains.clear();
@@ -201,6 +204,9 @@ struct GlRenderer::Impl {
     GlParticles particles;
     UiBatch ui;
     UiBatchRenderer uiRenderer;
+    UiBatchRenderer::TargetTextures targetTextures = [this](const RenderTexture& t) {
+        return TargetTexture(t);
+    };
     GLuint emptyVao = 0;
     GLuint quadVao = 0, quadVbo = 0;
     GLuint instanceBuffer = 0;
@@ -232,7 +238,119 @@ struct GlRenderer::Impl {
     SightLine sightLine;
     std::vector<const MeshRenderer*> focusParts;
 
+    /// A camera's picture on the GPU: colour texture and depth, kept while its owner lives.
+    struct Target {
+        std::weak_ptr<RenderTexture> owner;
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    std::unordered_map<const RenderTexture*, Target> targets;
+
+    static void FreeTarget(Target& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t = Target{};
+    }
+
+    Target& TargetFor(const std::shared_ptr<RenderTexture>& texture) {
+        Target& t = targets[texture.get()];
+        const int w = std::clamp(texture->width, 1, 4096), h = std::clamp(texture->height, 1, 4096);
+        if (t.fbo != 0 && (t.owner.lock() != texture || t.width != w || t.height != h)) FreeTarget(t);
+        if (t.fbo != 0) return t;
+        t.owner = texture;
+        t.width = w;
+        t.height = h;
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::Error("RENDER: a camera's picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                       " cannot be drawn into");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return t;
+    }
+
+    /// The cameras with a picture: only the meshes below their renderRoot, into their target.
+    void RenderTargets() {
+        // Pictures whose owner is gone are freed.
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (it->second.owner.expired()) {
+                FreeTarget(it->second);
+                it = targets.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (frame.targetCameras.empty()) return;
+        std::vector<const MeshRenderer*> sceneMeshes;
+        std::vector<const SceneryRenderer*> sceneScenery;
+        sceneMeshes.swap(frame.meshes);
+        sceneScenery.swap(frame.scenery);
+        const bool sceneShadows = shadowsOn;
+        shadowsOn = false;
+        focusOn = false;
+        for (const Camera* camera : frame.targetCameras) {
+            const GameObject* root = camera->renderRoot.Get();
+            if (root == nullptr) continue;
+            frame.meshes.clear();
+            for (const MeshRenderer* r : sceneMeshes) {
+                for (const GameObject* o = &r->Owner(); o != nullptr; o = o->Parent()) {
+                    if (o == root) {
+                        frame.meshes.push_back(r);
+                        break;
+                    }
+                }
+            }
+            Target& t = TargetFor(camera->targetTexture);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(0, 0, t.width, t.height);
+            const glm::vec4 clear = camera->targetTexture->clearColor;
+            glClearColor(clear.r, clear.g, clear.b, clear.a);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+            viewProj = camera->ProjectionMatrix(aspect, camera->farClip) * camera->ViewMatrix();
+            cameraPos = camera->GetTransform().Position();
+            SetupLighting(camera->farClip);
+            // No fog in a preview.
+            fogRange = glm::vec2(1e8f, 2e8f);
+            const Frustum view(viewProj);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glDisable(GL_BLEND);
+            CollectInstances(view, view);
+            UseLit(kFlat, 0.0f);
+            DrawBatches(BatchList::Visible);
+            ++camera->targetTexture->framesDrawn;
+        }
+        frame.meshes.swap(sceneMeshes);
+        frame.scenery.swap(sceneScenery);
+        shadowsOn = sceneShadows;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    unsigned TargetTexture(const RenderTexture& texture) const {
+        const auto it = targets.find(&texture);
+        return it != targets.end() ? it->second.color : 0;
+    }
+
     ~Impl() {
+        for (auto& [key, t] : targets)
+            FreeTarget(t);
         for (auto& [id, m] : gpuMeshes)
             FreeMesh(m);
         for (HeightTexture& h : heightTextures)
@@ -443,7 +561,11 @@ struct GlRenderer::Impl {
                 switch (rc->Kind()) {
                     case RenderKind::Camera: {
                         auto* cam = static_cast<const Camera*>(rc);
-                        if (frame.camera == nullptr || cam->depth < frame.camera->depth) frame.camera = cam;
+                        if (cam->targetTexture) {
+                            frame.targetCameras.push_back(cam);
+                        } else if (frame.camera == nullptr || cam->depth < frame.camera->depth) {
+                            frame.camera = cam;
+                        }
                         break;
                     }
                     case RenderKind::DirectionalLight:
@@ -817,14 +939,14 @@ struct GlRenderer::Impl {
         if (frame.canvases.empty()) return;
         const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
         if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
-            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas());
+            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
     }
 
     /// Screen canvases, over everything, at the window's size.
     void DrawScreenUi() {
         if (frame.canvases.empty()) return;
         const glm::mat4 screen = UiCanvas::BuildScreen(ui, frame.canvases, width, height);
-        stats.drawCalls += uiRenderer.Draw(ui, screen, false, TextRenderer::Shared().Atlas());
+        stats.drawCalls += uiRenderer.Draw(ui, screen, false, TextRenderer::Shared().Atlas(), targetTextures);
     }
 
     void EvictUnused() {
@@ -848,6 +970,7 @@ struct GlRenderer::Impl {
                 Gather(*scene.Root(r));
         }
 
+        RenderTargets();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);

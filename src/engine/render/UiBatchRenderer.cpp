@@ -171,7 +171,7 @@ UiBatchRenderer::UiBatchRenderer() = default;
 UiBatchRenderer::~UiBatchRenderer() = default;
 
 int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool depthTest,
-                          const GlyphAtlasImage& glyphs) {
+                          const GlyphAtlasImage& glyphs, const TargetTextures& targets) {
     const std::vector<UiVertex>& vertices = batch.Vertices();
     const std::vector<std::uint32_t>& indices = batch.Indices();
     if (indices.empty()) return 0;
@@ -199,18 +199,16 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     const std::size_t vbytes = vertices.size() * sizeof(UiVertex),
                       ibytes = indices.size() * sizeof(std::uint32_t);
-    if (vertices.size() > g.vertexCapacity) {
-        g.vertexCapacity = std::max<std::size_t>(vertices.size() * 2, 256);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCapacity * sizeof(UiVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
+    // Fresh storage for every upload (the old one stays with the draws that still read it): the
+    // world's bars and the screen's panels share the buffers in one frame, and writing into
+    // storage a pending draw reads would make the driver wait for it.
+    g.vertexCapacity = std::max({g.vertexCapacity, vertices.size(), std::size_t{256}});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertexCapacity * sizeof(UiVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), vertices.data());
-    if (indices.size() > g.indexCapacity) {
-        g.indexCapacity = std::max<std::size_t>(indices.size() * 2, 384);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(g.indexCapacity * sizeof(std::uint32_t)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
+    g.indexCapacity = std::max({g.indexCapacity, indices.size(), std::size_t{384}});
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indexCapacity * sizeof(std::uint32_t)),
+                 nullptr, GL_DYNAMIC_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), indices.data());
 
     glEnable(GL_BLEND);
@@ -227,7 +225,15 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch::Range& r : batch.Ranges()) {
         if (r.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, g.TextureFor(r.atlas));
+        GLuint texture = 0;
+        if (r.target != nullptr) {
+            texture = targets ? targets(*r.target) : 0;
+            // Not drawn yet: nothing to show.
+            if (texture == 0) continue;
+        } else {
+            texture = g.TextureFor(r.atlas);
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::size_t>(r.firstIndex) * sizeof(std::uint32_t)));

@@ -188,12 +188,17 @@ bool TextRenderer::Load(const std::filesystem::path& fontFile, std::string* erro
     impl->currentSize = 0;
     impl->glyphs.clear();
     impl->metrics.clear();
+    ++impl->resets;
     impl->shelfX = impl->shelfY = 1;
     impl->shelfHeight = 0;
     std::fill(atlas.pixels.begin(), atlas.pixels.end(), 0);
     atlas.pixels[0] = 255;
     ++atlas.version;
     return true;
+}
+
+std::uint64_t TextRenderer::LayoutGeneration() const {
+    return impl->resets;
 }
 
 bool TextRenderer::IsLoaded() const {

@@ -92,6 +92,9 @@ class TextRenderer {
     glm::vec2 Measure(std::string_view text, const TextStyle& style);
 
     const GlyphAtlasImage& Atlas() const { return atlas; }
+    /// Changes when glyphs already placed move (the atlas filled up and started over, or a new
+    /// font): layouts made before then must be made again. Growing the atlas keeps them.
+    std::uint64_t LayoutGeneration() const;
     /// Whether the font has a glyph for the character (false: it draws as the font's box).
     bool HasGlyph(char32_t code) const;
 

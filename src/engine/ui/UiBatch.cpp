@@ -20,30 +20,120 @@ void UiBatch::Clear() {
     ranges.clear();
 }
 
-void UiBatch::AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
-                      const SpriteAtlas* atlas) {
-    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y || color.a <= 0.0f) return;
-    // Solids and glyphs draw with whatever atlas is bound; a sprite of another atlas starts a range.
-    if (ranges.empty() || (fill == UiFill::Sprite && ranges.back().atlas != atlas && ranges.back().atlas)) {
-        ranges.push_back(
-            {fill == UiFill::Sprite ? atlas : nullptr, static_cast<std::uint32_t>(indices.size()), 0});
-    } else if (fill == UiFill::Sprite && ranges.back().atlas == nullptr) {
-        ranges.back().atlas = atlas;
+void UiBatch::BeginRange(UiFill fill, const SpriteAtlas* atlas, const RenderTexture* target) {
+    // Solids and glyphs draw with whatever texture is bound; a sprite of another atlas (or a
+    // camera's picture) starts a range.
+    if (fill != UiFill::Sprite) {
+        if (ranges.empty())
+            ranges.push_back({nullptr, nullptr, static_cast<std::uint32_t>(indices.size()), 0});
+        return;
     }
-    const Color32 c = ToColor32(color);
+    const bool bound = !ranges.empty() && (ranges.back().atlas != nullptr || ranges.back().target != nullptr);
+    if (ranges.empty() || (bound && (ranges.back().atlas != atlas || ranges.back().target != target))) {
+        ranges.push_back({atlas, target, static_cast<std::uint32_t>(indices.size()), 0});
+    } else if (!bound) {
+        ranges.back().atlas = atlas;
+        ranges.back().target = target;
+    }
+}
+
+namespace {
+
+struct ClipCorner {
+    glm::vec3 p;
+    glm::vec2 uv;
+};
+
+/// Keeps the part of the polygon where side * (p[axis] - edge) >= 0.
+int ClipAgainst(const ClipCorner* in, int count, ClipCorner* out, int axis, float edge, float side) {
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const ClipCorner& a = in[i];
+        const ClipCorner& b = in[(i + 1) % count];
+        const float da = side * (a.p[axis] - edge), db = side * (b.p[axis] - edge);
+        if (da >= 0.0f) out[n++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            const float t = da / (da - db);
+            out[n++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void UiBatch::AddOutputPolygon(const glm::vec3* corners, const glm::vec2* uvs, int count, Color32 color,
+                               float fill) {
+    // A convex polygon of n corners gains at most one corner per clip edge.
+    constexpr int kMax = 16;
+    ClipCorner a[kMax], b[kMax];
+    int n = std::min(count, 8);
+    for (int i = 0; i < n; ++i)
+        a[i] = {corners[i], uvs[i]};
+    if (clipping) {
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i) {
+            inside = a[i].p.x >= clip.min.x && a[i].p.x <= clip.max.x && a[i].p.y >= clip.min.y &&
+                     a[i].p.y <= clip.max.y;
+        }
+        if (!inside) {
+            n = ClipAgainst(a, n, b, 0, clip.min.x, 1.0f);
+            n = ClipAgainst(b, n, a, 0, clip.max.x, -1.0f);
+            n = ClipAgainst(a, n, b, 1, clip.min.y, 1.0f);
+            n = ClipAgainst(b, n, a, 1, clip.max.y, -1.0f);
+            if (n < 3) return;
+        }
+    }
     const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (int i = 0; i < n; ++i)
+        vertices.push_back({a[i].p, a[i].uv, color, fill});
+    for (int i = 1; i + 1 < n; ++i) {
+        indices.push_back(base);
+        indices.push_back(base + static_cast<std::uint32_t>(i));
+        indices.push_back(base + static_cast<std::uint32_t>(i + 1));
+    }
+    ranges.back().indexCount += static_cast<std::uint32_t>((n - 2) * 3);
+}
+
+void UiBatch::AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
+                      const SpriteAtlas* atlas, const RenderTexture* target) {
+    if (rect.max.x <= rect.min.x || rect.max.y <= rect.min.y || color.a * alpha <= 0.0f) return;
+    BeginRange(fill, atlas, target);
+    const Color32 c = ToColor32(glm::vec4(glm::vec3(color), color.a * alpha));
     const float f = static_cast<float>(fill);
-    const auto put = [&](float x, float y, float u, float v) {
-        vertices.push_back({glm::vec3(transform * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, c, f});
-    };
+    const auto at = [&](float x, float y) { return glm::vec3(transform * glm::vec4(x, y, 0.0f, 1.0f)); };
     // uv: (u0, v0) at the top-left corner, (u1, v1) at the bottom-right.
-    put(rect.min.x, rect.min.y, uv.x, uv.w);
-    put(rect.max.x, rect.min.y, uv.z, uv.w);
-    put(rect.max.x, rect.max.y, uv.z, uv.y);
-    put(rect.min.x, rect.max.y, uv.x, uv.y);
+    const glm::vec3 corners[4] = {at(rect.min.x, rect.min.y), at(rect.max.x, rect.min.y),
+                                  at(rect.max.x, rect.max.y), at(rect.min.x, rect.max.y)};
+    const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+    if (clipping) {
+        AddOutputPolygon(corners, uvs, 4, c, f);
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({corners[i], uvs[i], c, f});
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         indices.push_back(base + i);
     ranges.back().indexCount += 6;
+}
+
+void UiBatch::AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int count, const glm::vec4& color,
+                         const SpriteAtlas* atlas) {
+    if (count < 3 || color.a * alpha <= 0.0f) return;
+    const UiFill fill = atlas != nullptr ? UiFill::Sprite : UiFill::Solid;
+    BeginRange(fill, atlas);
+    glm::vec3 out[8];
+    count = std::min(count, 8);
+    for (int i = 0; i < count; ++i)
+        out[i] = glm::vec3(transform * glm::vec4(corners[i], 0.0f, 1.0f));
+    AddOutputPolygon(out, uvs, count, ToColor32(glm::vec4(glm::vec3(color), color.a * alpha)),
+                     static_cast<float>(fill));
+}
+
+void UiBatch::AddRenderTexture(const RenderTexture& texture, const UiRect& rect, const glm::vec4& color) {
+    // A render target's first row is its bottom one.
+    AddQuad(rect, {0.0f, 1.0f, 1.0f, 0.0f}, color, UiFill::Sprite, nullptr, &texture);
 }
 
 void UiBatch::AddRect(const UiRect& rect, const glm::vec4& color) {

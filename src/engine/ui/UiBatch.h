@@ -3,7 +3,9 @@
 // text glyphs share one vertex format and one shader, so a new draw call starts only where the
 // sprite atlas changes. Quads are given in a local frame (units, y up) and moved through the
 // current transform on the CPU, so world-space bars and screen-space panels batch the same way.
-// The renderer's UiBatchRenderer draws it.
+// A clip rectangle (in the output frame, for screen canvases: pixels) cuts what is added next on
+// the CPU, so a scroll view's mask costs no draw call and no GL state. The renderer's
+// UiBatchRenderer draws it.
 #pragma once
 
 #include "engine/geometry/Mesh.h"
@@ -18,6 +20,7 @@
 
 namespace engine {
 
+struct RenderTexture;
 struct Sprite;
 struct TextLayout;
 class SpriteAtlas;
@@ -47,6 +50,8 @@ class UiBatch {
     /// A run of indices drawn with one sprite atlas bound (nullptr: none needed).
     struct Range {
         const SpriteAtlas* atlas = nullptr;
+        /// A camera's picture instead of an atlas (UiRawImage).
+        const RenderTexture* target = nullptr;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
     };
@@ -61,6 +66,16 @@ class UiBatch {
     /// Local frame of the quads added next to the frame Draw's viewProj expects.
     void SetTransform(const glm::mat4& toOutput) { transform = toOutput; }
     const glm::mat4& Transform() const { return transform; }
+    /// What is added next is cut to rect, given in the output frame (x and y; z is kept).
+    void SetClip(const UiRect& rect) {
+        clip = rect;
+        clipping = true;
+    }
+    void ClearClip() { clipping = false; }
+    bool IsClipping() const { return clipping; }
+    /// Multiplies the alpha of what is added next (a canvas group's fade).
+    void SetAlpha(float value) { alpha = value; }
+    float Alpha() const { return alpha; }
 
     void AddRect(const UiRect& rect, const glm::vec4& color);
     /// The sprite over rect; nine-sliced when it has a border and sliced is set (the border keeps
@@ -68,6 +83,12 @@ class UiBatch {
     void AddSprite(const Sprite& sprite, const UiRect& rect, const glm::vec4& color, bool sliced = true);
     /// The glyphs of a layout, its box's bottom-left corner at origin; alpha fades them all.
     void AddText(const TextLayout& layout, glm::vec2 origin, float alpha = 1.0f);
+    /// A camera's picture over rect (its bottom row at the rect's bottom edge).
+    void AddRenderTexture(const RenderTexture& texture, const UiRect& rect, const glm::vec4& color);
+    /// A convex polygon (at most 8 corners, in order) with a texture coordinate per corner; a
+    /// sprite's atlas when atlas is set, else solid.
+    void AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int count, const glm::vec4& color,
+                    const SpriteAtlas* atlas);
 
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }
@@ -75,13 +96,20 @@ class UiBatch {
     bool Empty() const { return indices.empty(); }
 
   private:
+    void BeginRange(UiFill fill, const SpriteAtlas* atlas, const RenderTexture* target = nullptr);
+    /// Corners already in the output frame; cut by the clip when one is set.
+    void AddOutputPolygon(const glm::vec3* corners, const glm::vec2* uvs, int count, Color32 color,
+                          float fill);
     void AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& color, UiFill fill,
-                 const SpriteAtlas* atlas);
+                 const SpriteAtlas* atlas, const RenderTexture* target = nullptr);
 
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Range> ranges;
     glm::mat4 transform{1.0f};
+    UiRect clip;
+    bool clipping = false;
+    float alpha = 1.0f;
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiComponents.h"
 
 #include <random>
 
@@ -69,8 +71,10 @@ World::World(WorldConfig configIn) : config(std::move(configIn)), random(config.
     }
     input = std::make_unique<Input>();
     gestures = std::make_unique<GestureRecognizer>(*input);
+    events = std::make_unique<EventSystem>(*input, *scenes);
     components = std::make_unique<ComponentRegistry>();
     RegisterInputComponents(*components, *input);
+    RegisterUiComponents(*components, uiSprites);
     RegisterPhysicsComponents(*components, *physics);
     prefabs = std::make_unique<PrefabLibrary>(*resources, *components);
     prefabs->SetLayerResolver([](std::string_view name) { return PhysicsWorld::LayerFromName(name); });
@@ -86,6 +90,7 @@ World::~World() {
     pools.reset();
     prefabs.reset();
     gestures.reset();
+    events.reset();
     input.reset();
     tweens.reset();
     loop.reset();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SingletonRegistry.h"
+#include "engine/ui/UiSprites.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@ class AudioSystem;
 class Clock;
 class ComponentRegistry;
 class DelayedCalls;
+class EventSystem;
 class FrameLoop;
 class GestureRecognizer;
 class HostActivity;
@@ -81,6 +83,10 @@ class World {
     Input& GetInput() { return *input; }
     /// Swipe and pinch from touches, the mouse drag and the wheel.
     GestureRecognizer& Gestures() { return *gestures; }
+    /// The interface's pointer events and focus (reads Input before every other control).
+    EventSystem& Events() { return *events; }
+    /// How UI prefabs find sprites by atlas and name: the game sets it once its atlases load.
+    UiSpriteResolver& UiSprites() { return uiSprites; }
     ComponentRegistry& Components() { return *components; }
     PrefabLibrary& Prefabs() { return *prefabs; }
     PoolManager& Pools() { return *pools; }
@@ -103,6 +109,8 @@ class World {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<Input> input;
     std::unique_ptr<GestureRecognizer> gestures;
+    std::unique_ptr<EventSystem> events;
+    UiSpriteResolver uiSprites;
     std::unique_ptr<ComponentRegistry> components;
     std::unique_ptr<PrefabLibrary> prefabs;
     std::unique_ptr<PoolManager> pools;

@@ -8,6 +8,7 @@
 #include "engine/resources/ObjectPool.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/world/World.h"
 #include "game/core/HostMessageReceiver.h"
 #include "game/run/GameMgr.h"
@@ -107,6 +108,7 @@ void GameSession::Frame(float dt) {
 void GameSession::AfterFrame(float dt) {
     if (GameMgr::Instance() != nullptr) GameMgr::Instance()->LateUpdateFrame(dt);
     world.Pools().Tick(dt);
+    world.Events().Tick(dt);
     world.Audio().Update(dt);
 }
 

@@ -1,0 +1,299 @@
+// The interface's share of a frame with a HUD-sized tree (a few hundred widgets: gauges, a mini
+// map with markers, skill buttons with cool-down masks, a mission list, a scrolling list of
+// items, notices), while a finger drags the list and another holds a button.
+// - BM_UiHeadless: layout, events and batching on the CPU alone (no GL), per frame.
+// - BM_UiShareOfFrame: whole game frames at Low at 1280 x 720 on the software renderer, the HUD
+//   shown in every other block of frames: the share of a frame the HUD costs (drawing included).
+#include "BenchGame.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBatch.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiCanvasGroup.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRectMask.h"
+#include "engine/ui/UiScrollView.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "game/data/SettingData.h"
+#include "game/player/MoveMgr.h"
+#include "game/view/SceneView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+using Clock = std::chrono::steady_clock;
+
+/// The HUD-sized tree under one screen canvas; counts what it made.
+struct HudTree {
+    engine::Scene& scene;
+    GameObject* root = nullptr;
+    engine::UiText* timer = nullptr;
+    int widgets = 0;
+
+    GameObject* Node(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
+                     glm::vec2 size) {
+        GameObject* o = scene.CreateGameObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+        return o;
+    }
+    engine::UiImage* Image(GameObject* o, glm::vec4 color) {
+        ++widgets;
+        auto* image = o->AddComponent<engine::UiImage>();
+        image->color = color;
+        return image;
+    }
+    engine::UiText* Text(GameObject* parent, const std::string& text, float size) {
+        GameObject* o = scene.CreateGameObject("Text", parent);
+        o->AddComponent<RectTransform>()->Stretch();
+        auto* t = o->AddComponent<engine::UiText>();
+        t->text = text;
+        t->style.size = size;
+        t->style.verticalAlign = engine::TextVerticalAlign::Middle;
+        ++widgets;
+        return t;
+    }
+
+    explicit HudTree(engine::Scene& s) : scene(s) {
+        root = scene.CreateGameObject("BenchHud");
+        auto* canvas = root->AddComponent<engine::UiCanvas>();
+        canvas->referenceResolution = {1920, 1080};
+        canvas->matchWidthOrHeight = 1.0f;
+        canvas->sortOrder = 10;
+        // Gauges, top left.
+        for (int i = 0; i < 4; ++i) {
+            GameObject* row = Node(root, "Gauge", {0, 1}, {20, -20 - 44.0f * i}, {420, 40});
+            Image(Node(row, "Icon", {0, 0.5f}, {0, 0}, {36, 36}), {1, 0.8f, 0.3f, 1});
+            GameObject* bar = Node(row, "Bar", {0, 0.5f}, {44, 0}, {260, 26});
+            auto* slider = bar->AddComponent<engine::UiSlider>();
+            slider->value = 0.25f * static_cast<float>(i + 1);
+            ++widgets;
+            Text(Node(row, "Value", {1, 0.5f}, {0, 0}, {100, 36}), "100/100", 22);
+        }
+        // Mini map with markers, top right.
+        GameObject* map = Node(root, "Map", {1, 1}, {-20, -20}, {320, 320});
+        Image(map, {0.2f, 0.4f, 0.3f, 0.9f});
+        for (int i = 0; i < 40; ++i)
+            Image(Node(map, "Marker", {0, 0}, {8.0f * i, 300.0f - 7.0f * i}, {20, 20}), {1, 0.3f, 0.2f, 1});
+        timer = Text(Node(map, "Clock", {0.5f, 0}, {0, -40}, {320, 36}), "00:00", 26);
+        // Skill buttons with cool-down masks, bottom right.
+        for (int i = 0; i < 7; ++i) {
+            GameObject* b =
+                Node(root, "Skill", {1, 0}, {-40 - 150.0f * (i % 4), 40 + 150.0f * (i / 4)}, {130, 130});
+            Image(b, {0.3f, 0.5f, 0.9f, 1});
+            b->AddComponent<engine::UiButton>();
+            engine::UiImage* mask =
+                Image(Node(b, "Cooldown", {0.5f, 0.5f}, {0, 0}, {130, 130}), {0, 0, 0, 0.5f});
+            mask->type = engine::UiImageType::Filled;
+            mask->fillMethod = engine::UiFillMethod::Radial360;
+            mask->fillAmount = 0.1f * static_cast<float>(i + 1);
+            mask->raycastTarget = false;
+            Text(b, std::to_string(i + 1), 30);
+        }
+        // Joystick, bottom left.
+        GameObject* stick = Node(root, "Joystick", {0, 0}, {60, 60}, {300, 300});
+        Image(stick, {1, 1, 1, 0.3f})->raycastTarget = false;
+        Image(Node(stick, "Knob", {0.5f, 0.5f}, {0, 0}, {120, 120}), {1, 1, 1, 0.6f})->raycastTarget = false;
+        // Mission list, left.
+        GameObject* missions = Node(root, "Missions", {0, 0.5f}, {20, 0}, {420, 360});
+        // (a translucent panel, as the game's mission list)
+        Image(missions, {0.1f, 0.12f, 0.2f, 0.7f});
+        for (int i = 0; i < 10; ++i) {
+            GameObject* row = Node(missions, "Mission", {0, 1}, {10, -10 - 34.0f * i}, {400, 32});
+            Text(row, "<color=#FFD040>击杀</color> 3 Raptors " + std::to_string(i), 22);
+        }
+        // A scrolling list of items, centre.
+        GameObject* view = Node(root, "List", {0, 0.5f}, {460, 0}, {420, 360});
+        Image(view, {0.1f, 0.1f, 0.1f, 0.6f});
+        view->AddComponent<engine::UiRectMask>();
+        auto* scroll = view->AddComponent<engine::UiScrollView>();
+        GameObject* content = scene.CreateGameObject("Content", view);
+        auto* crt = content->AddComponent<RectTransform>();
+        crt->anchorMin = {0, 1};
+        crt->anchorMax = {1, 1};
+        crt->pivot = {0.5f, 1};
+        crt->sizeDelta = {0, 60 * 90.0f};
+        scroll->content = crt;
+        for (int i = 0; i < 60; ++i) {
+            GameObject* item = Node(content, "Item", {0, 1}, {0, -90.0f * i}, {420, 84});
+            Image(item, {0.25f, 0.3f, 0.4f, 1});
+            item->AddComponent<engine::UiButton>();
+            Image(Node(item, "Icon", {0, 0.5f}, {10, 0}, {64, 64}), {0.9f, 0.7f, 0.3f, 1})->raycastTarget =
+                false;
+            Text(Node(item, "Name", {0, 0.5f}, {90, 0}, {320, 40}), "恐龙 Dino " + std::to_string(i), 26);
+        }
+        // Notices, top centre.
+        for (int i = 0; i < 12; ++i)
+            Text(Node(root, "Notice", {0.5f, 1}, {0, -40 - 30.0f * i}, {600, 28}),
+                 "+" + std::to_string(10 * i) + " EXP", 24);
+    }
+};
+
+/// A finger dragging up and down the list and a thumb holding a skill button.
+void Fingers(engine::Input& input, int frame) {
+    const float unit = input.ScreenSize().y / 1080.0f;
+    const glm::vec2 listAt{670.0f * unit, input.ScreenSize().y * 0.5f};
+    // The first skill button's middle (130 units square, 40 from the bottom-right corner).
+    const float scale = input.ScreenSize().y / 1080.0f;
+    const glm::vec2 skill{input.ScreenSize().x - 105.0f * scale, 105.0f * scale};
+    const int phase = frame % 40;
+    const float y = listAt.y + (static_cast<float>(phase < 20 ? phase : 40 - phase) * 12.0f - 120.0f) * unit;
+    if (phase == 0) {
+        input.InjectTouch(1, engine::TouchPhase::Began, {listAt.x, y});
+        input.InjectTouch(2, engine::TouchPhase::Began, skill);
+    } else if (phase == 39) {
+        input.InjectTouch(1, engine::TouchPhase::Ended, {listAt.x, y});
+        input.InjectTouch(2, engine::TouchPhase::Ended, skill);
+    } else {
+        input.InjectTouch(1, engine::TouchPhase::Moved, {listAt.x, y});
+    }
+}
+
+void BM_UiHeadless(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::SceneManager scenes;
+    engine::Scene& scene = scenes.CreateEmptyScene("Bench");
+    HudTree hud(scene);
+    engine::Input input(width, height);
+    engine::EventSystem events(input, scenes);
+    std::vector<const engine::UiCanvas*> canvases{hud.root->GetComponent<engine::UiCanvas>()};
+    engine::UiBatch batch;
+    double inputSeconds = 0.0, tickSeconds = 0.0, batchSeconds = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        input.BeginFrame();
+        Fingers(input, frame);
+        input.DispatchControls();  // layout, raycasts and events
+        const auto t1 = Clock::now();
+        hud.timer->text = std::to_string(frame / 30 / 60) + ":" + std::to_string(frame / 30 % 60);
+        events.Tick(1.0f / 30.0f);
+        const auto t2 = Clock::now();
+        engine::UiCanvas::BuildScreen(batch, canvases, width, height);  // layout and batching
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(batch.Vertices().data());
+        inputSeconds += std::chrono::duration<double>(t1 - t0).count();
+        tickSeconds += std::chrono::duration<double>(t2 - t1).count();
+        batchSeconds += std::chrono::duration<double>(t3 - t2).count();
+        ++frame;
+    }
+    const double n = std::max(1, frame);
+    // Pixels the batch covers (overlaps counted each time), as a share of the screen: what the
+    // rasteriser blends.
+    double covered = 0.0;
+    const auto& v = batch.Vertices();
+    const auto& idx = batch.Indices();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec2 a(v[idx[i]].position), b(v[idx[i + 1]].position), c(v[idx[i + 2]].position);
+        covered += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    state.counters["cover_pct"] = covered / (static_cast<double>(width) * height) * 100.0;
+    state.counters["widgets"] = hud.widgets;
+    state.counters["quads"] = static_cast<double>(batch.Indices().size()) / 6.0;
+    state.counters["draws"] = static_cast<double>(batch.Ranges().size());
+    state.counters["events_us"] = inputSeconds * 1e6 / n;
+    state.counters["tick_us"] = tickSeconds * 1e6 / n;
+    state.counters["batch_us"] = batchSeconds * 1e6 / n;
+}
+BENCHMARK(BM_UiHeadless)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+
+void BM_UiShareOfFrame(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowConfig windowConfig;
+    windowConfig.vsync = false;
+    std::string error;
+    auto window = engine::Window::Create(windowConfig, &error);
+    if (!window) {
+        state.SkipWithError(("no window: " + error).c_str());
+        return;
+    }
+    auto renderer = engine::GlRenderer::Create({}, &error);
+    if (!renderer) {
+        state.SkipWithError(("no renderer: " + error).c_str());
+        return;
+    }
+    bench::BenchGame game;
+    engine::World& world = *game.world;
+    game::SceneView view;
+    // Presented as the window does: when the next frame starts drawing.
+    bool presentPending = false;
+    const auto present = [&] {
+        if (!presentPending) return;
+        renderer->Finish();
+        window->SwapBuffers();
+        presentPending = false;
+    };
+    world.Loop().Hooks().render = [&] {
+        present();
+        view.Update(world);
+        renderer->SetViewport(window->Width(), window->Height());
+        renderer->Render(world.Scenes(), world.Loop().Time());
+        renderer->Flush();
+        presentPending = true;
+    };
+    int frame = 0;
+    game.session->SetInputSource([&](engine::Input& input) {
+        input.SetScreenSize(window->Width(), window->Height());
+        Fingers(input, frame);
+        if (game::MoveMgr::Instance() == nullptr) return;
+        if (!game::MoveMgr::Instance()->IsMoving()) game::MoveMgr::Instance()->OnMoveStart();
+        game::MoveMgr::Instance()->OnMove({0.25f, 1.0f});
+    });
+    game::SettingData::Instance().SetPlayerSettingQualityLevel(game::DevicesQualityLevel::Low);
+    HudTree hud(world.Scenes().ActiveScene());
+    // Arg 1: laid out, hit and batched but drawn transparent (nothing reaches the rasteriser):
+    // the CPU's part of the share.
+    if (state.range(0) == 1) hud.root->AddComponent<engine::UiCanvasGroup>()->alpha = 0.0f;
+    game.session->RunFrames(10);
+    double with = 0.0, without = 0.0;
+    int withCount = 0, withoutCount = 0;
+    // Blocks of 10 frames with and without the HUD, in turn (the machine's speed drifts); the
+    // first frame of a block still presents the one before and is not counted.
+    for (auto _ : state) {
+        const bool shown = frame / 10 % 2 == 0;
+        hud.root->SetActive(shown);
+        const auto start = Clock::now();
+        game.session->RunFrames(1);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (frame % 10 != 0) {
+            (shown ? with : without) += seconds;
+            (shown ? withCount : withoutCount) += 1;
+        }
+        ++frame;
+    }
+    if (withCount > 0 && withoutCount > 0) {
+        const double on = with / withCount, off = without / withoutCount;
+        state.counters["frame_ms"] = on * 1000.0;
+        state.counters["frame_without_ui_ms"] = off * 1000.0;
+        state.counters["ui_share_pct"] = (on - off) / on * 100.0;
+        state.counters["widgets"] = hud.widgets;
+    }
+}
+BENCHMARK(BM_UiShareOfFrame)
+    ->ArgName("transparent")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,116 @@
+// EventSystem: turns touches into pointer events on the interface and moves the keyboard and
+// controller focus between controls. It reads Input first in each frame (before the joystick,
+// the buttons and the gestures): a touch that begins on a raycast target of a screen canvas is
+// claimed, so it never also steers or swipes.
+// - Down goes to the topmost raycast target under the touch (last drawn: highest sortOrder, then
+//   latest in the hierarchy), bubbling to the nearest object above it with a handler; up goes
+//   to the object that took the down; click when released over it with no drag in between;
+//   exit and enter as the pressed touch leaves and comes back; drag once it moves past
+//   dragThreshold pixels, to the nearest drag handler above the first hit (a drag that another
+//   object takes releases the press without a click: a scroll view's button).
+// - Every touch is its own pointer (the mouse is touch 0): two thumbs press two buttons.
+// - A raycast target without handlers (an input blocker) takes the touch and does nothing.
+// - Focus: the arrows (or Navigate) move it to the nearest uncovered, interactable control in
+//   that direction, Enter (Submit) presses the focused one, Escape (Cancel) raises onCancel.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiEvents.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneManager;
+class UiCanvas;
+class UiElement;
+class UiSelectable;
+struct UiNode;
+struct UiRect;
+
+struct UiRaycastHit {
+    GameObject* object = nullptr;
+    UiElement* element = nullptr;
+    UiCanvas* canvas = nullptr;
+};
+
+class EventSystem : public InputControl {
+  public:
+    EventSystem(Input& input, SceneManager& scenes);
+    ~EventSystem() override;
+
+    /// Lays the screen canvases out for the input's screen size (done at each dispatch; call it
+    /// before asking about the interface outside the input phase).
+    void UpdateLayout();
+    /// Advances what moves by itself (a scroll view's glide) by dt seconds; the owner calls it
+    /// once per frame.
+    void Tick(float dt);
+    /// The topmost raycast target at a screen point (pixels, bottom-left origin), from the last
+    /// layout; nothing when the point is over no target.
+    UiRaycastHit Raycast(glm::vec2 screenPoint) const;
+    /// The upright box (screen pixels) of an object of a screen canvas in the last layout.
+    std::optional<UiRect> ScreenRect(const GameObject& object) const;
+    /// Screen pixels to an object's own frame (canvas units, origin at its pivot); nullopt when
+    /// the object is not on a laid-out screen canvas.
+    std::optional<glm::vec2> ScreenToLocal(const GameObject& object, glm::vec2 screenPoint) const;
+    /// Whether a tap at the object's centre would reach it: it is shown, not covered by another
+    /// target and interactable; otherwise false and why.
+    bool IsPressable(const GameObject& object, std::string* why) const;
+
+    // --- Focus -----------------------------------------------------------------------------
+    GameObject* Selected() const { return selected.Get(); }
+    /// Focuses an object's control (null clears the focus). A focus the player can see (moved by
+    /// keys or a controller) shows the control's highlighted look; a press moves the focus
+    /// without it, so a tapped button does not stay lit on a touch screen.
+    void SetSelected(GameObject* object, bool visible = true);
+    /// Moves the focus (or hands the arrow to the focused control first).
+    void Navigate(MoveDirection direction);
+    /// Presses the focused control.
+    void Submit();
+    /// The back action (Escape / B): raises onCancel.
+    void Cancel();
+    /// The controls the focus may move to now: shown, interactable, navigable and not covered.
+    void NavigableControls(std::vector<UiSelectable*>& out) const;
+
+    /// Focus moves with the arrow keys or the D-pad, Enter or A submits and Escape or B cancels
+    /// (read from Input).
+    bool keyNavigation = true;
+    /// Focused by the first arrow when nothing is.
+    WeakRef<GameObject> firstSelected;
+    /// Pixels a pressed touch moves before it drags.
+    float dragThreshold = 10.0f;
+    Event<> onCancel;
+
+    /// The pointer state of a touch still pressed on the interface, or null.
+    const PointerEventData* Pointer(int touchId) const;
+
+  protected:
+    void ProcessInput(Input& input) override;
+
+  private:
+    struct PointerState {
+        PointerEventData data;
+        WeakRef<GameObject> pressed;
+        WeakRef<GameObject> dragTarget;
+        bool inside = true;
+        bool upSent = false;
+    };
+    void Began(Input& input, const Touch& touch);
+    void Moved(PointerState& state, const Touch& touch);
+    void Ended(PointerState& state, const Touch& touch, bool cancelled);
+    const UiNode* NodeOf(const GameObject& object, const UiCanvas** canvas) const;
+    UiSelectable* NavigableAt(GameObject& object) const;
+
+    SceneManager& scenes;
+    std::vector<UiCanvas*> canvases;  ///< drawing order of the last layout
+    std::vector<PointerState> pointers;
+    WeakRef<GameObject> selected;
+};
+
+}  // namespace engine
