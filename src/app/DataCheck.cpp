@@ -1,12 +1,18 @@
 #include "app/DataCheck.h"
 
 #include "engine/core/JsonDocument.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/resources/PrefabLibrary.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/world/World.h"
 #include "game/data/AnimationEventNames.h"
 #include "game/data/AtlasManager.h"
+#include "game/data/BuildSetting.h"
 #include "game/data/CreatureRoster.h"
 #include "game/data/GameEnums.h"
+#include "game/data/GameScriptableObj.h"
 #include "game/data/UIPanelData.h"
 #include "game/data/tables/AnimatorData.h"
 #include "game/data/tables/AnimatorEventData.h"
@@ -26,10 +32,14 @@
 #include "game/data/tables/SkillData.h"
 #include "game/data/tables/SkillDescData.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,6 +49,35 @@ namespace {
 class Checker {
   public:
     DataCheckReport report;
+    /// Per problem, the files of the tables the check that raised it read.
+    std::vector<std::vector<std::string>> problemDeps;
+    /// The tables the running check reads (see Reading).
+    std::vector<const CsvTable*> scope;
+
+    /// Marks the tables a group of checks reads, for as long as it lives: a problem found while
+    /// one of them is broken is a follow-on of that table's fault.
+    class Reading {
+      public:
+        Reading(Checker& checker, std::initializer_list<const CsvTable*> tables)
+            : checker(checker), saved(checker.scope) {
+            checker.scope.insert(checker.scope.end(), tables.begin(), tables.end());
+        }
+        ~Reading() { checker.scope = saved; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+      private:
+        Checker& checker;
+        std::vector<const CsvTable*> saved;
+    };
+
+    void Add(DataError error) {
+        std::vector<std::string> deps;
+        for (const CsvTable* table : scope)
+            deps.push_back(table->SourceFile());
+        report.problems.push_back(std::move(error));
+        problemDeps.push_back(std::move(deps));
+    }
 
     void Problem(const CsvTable& table, std::string_view column, const std::string& id, std::string message) {
         const CsvCell* cell = column.empty() ? nullptr : table.FindCell(column, id);
@@ -47,11 +86,11 @@ class Checker {
             error.line = cell->line;
             error.column = cell->column;
         }
-        report.problems.push_back(std::move(error));
+        Add(std::move(error));
     }
 
     void Problem(std::string file, std::string message) {
-        report.problems.push_back(DataError{std::move(file), 0, 0, std::move(message)});
+        Add(DataError{std::move(file), 0, 0, std::move(message)});
     }
 
     /// Load faults and per-cell conversion faults of one table.
@@ -61,11 +100,14 @@ class Checker {
         ++report.tables;
         report.rows += table.GetDataRow();
         for (const auto& e : table.Errors())
-            report.problems.push_back(e);
+            Add(e);
         if (table.IsLoaded()) {
             for (const auto& e : table.Validate())
-                report.problems.push_back(e);
+                Add(e);
+            if (table.GetDataRow() == 0)
+                Problem(table.SourceFile(), "has a header but no rows; the game needs at least one");
         }
+        CheckFileRules(table.SourceFile());
         return table;
     }
 
@@ -116,10 +158,11 @@ class Checker {
                 const std::string what = "text key \"" + key + "\" has no " + std::string(EnumName(lang)) +
                                          " text in " + loc.SourceFile();
                 if (!missingReported.insert(what + use.file + use.id + use.column).second) continue;
+                Reading reading(*this, {use.table != nullptr ? use.table : &loc});
                 if (use.table != nullptr) {
                     Problem(*use.table, use.column, use.id, what);
                 } else {
-                    report.problems.push_back(DataError{use.file, use.line, 0, what});
+                    Add(DataError{use.file, use.line, 0, what});
                 }
             }
         }
@@ -127,6 +170,103 @@ class Checker {
         for (const auto& [key, use] : keyUses)
             distinct.insert(key);
         report.textKeys = static_cast<int>(distinct.size());
+    }
+
+    /// The written rules of every table file: UTF-8 without byte-order mark, LF line ends, no
+    /// blank line, one LF at the end. One problem per rule, at its first place.
+    void CheckFileRules(const std::string& file) {
+        const std::optional<std::string> text = engine::ReadFileText(file);
+        if (!text || text->empty()) return;
+        const std::string& t = *text;
+        if (t.size() >= 3 && t.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            Add(DataError{file, 1, 1, "starts with a byte-order mark; tables are UTF-8 without one"});
+        int line = 1;
+        bool crReported = false, blankReported = false;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            if (t[i] == '\r' && !crReported) {
+                Add(DataError{file, line, 0, "has a CR line end; tables use LF line ends only"});
+                crReported = true;
+            }
+            if (t[i] != '\n') continue;
+            const bool blank = i + 1 < t.size() ? (t[i + 1] == '\n' ||
+                                                   (t[i + 1] == '\r' && i + 2 < t.size() && t[i + 2] == '\n'))
+                                                : false;
+            ++line;
+            if (blank && !blankReported) {
+                Add(DataError{file, line, 0, "is a blank line; tables have none"});
+                blankReported = true;
+            }
+        }
+        if (t.back() != '\n') Add(DataError{file, line, 0, "the last line does not end with a line feed"});
+    }
+
+    /// A config asset read as the game reads it: every warning of its reader (a value of the
+    /// wrong type, a missing or unknown key) is a problem of the asset.
+    template <typename Load>
+    void CheckConfigValues(const std::string& path, Load load) {
+        engine::LogCapture capture;
+        load();
+        const std::string prefix = "CONFIG: [" + path + "] ";
+        for (const engine::LogRecord& record : capture.records) {
+            if (record.level == engine::LogLevel::Info || record.text.rfind(prefix, 0) != 0) continue;
+            Problem(AssetFile(path), record.text.substr(prefix.size()));
+        }
+    }
+
+    /// Every prefab file is loaded and built as the game builds it; what its build reports
+    /// (broken JSON, bounds, unknown components, fields and references) is a problem.
+    void CheckPrefabs() {
+        engine::World& world = engine::World::Get();
+        std::map<std::string, std::filesystem::path> paths;  // prefab path -> its file
+        for (const std::filesystem::path& root : world.GetResources().Roots()) {
+            const std::filesystem::path folder = root / world.Prefabs().Folder();
+            std::error_code ec;
+            for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+                 it.increment(ec)) {
+                if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+                std::filesystem::path relative = std::filesystem::relative(it->path(), folder, ec);
+                relative.replace_extension();
+                paths.emplace(relative.generic_string(), it->path());
+            }
+        }
+        engine::Scene scratch("DataCheck", nullptr);
+        for (const auto& [path, file] : paths) {
+            engine::LogCapture capture;
+            if (engine::GameObject* built = world.Prefabs().Instantiate(path, scratch))
+                scratch.Destroy(built);
+            ++report.prefabs;
+            for (const engine::LogRecord& record : capture.records) {
+                // Sprites resolve against the atlases of a running game, which this build has
+                // not loaded; CheckUIPrefabs checks every sprite name against the atlases.
+                if (record.level == engine::LogLevel::Info ||
+                    record.text.find(": no sprite \"") != std::string::npos)
+                    continue;
+                Add(PrefabProblem(file.string(), record.text));
+            }
+        }
+    }
+
+    /// A prefab's log line as a problem of its file: "PREFAB: [resource] line L column C: what".
+    static DataError PrefabProblem(const std::string& file, std::string_view text) {
+        DataError error{file, 0, 0, std::string(text)};
+        const std::size_t close = text.rfind("PREFAB: [", 0) == 0 ? text.find("] ") : std::string_view::npos;
+        if (close == std::string_view::npos) return error;
+        std::string_view rest = text.substr(close + 2);
+        int line = 0, column = 0, used = 0;
+        if (std::sscanf(std::string(rest).c_str(), "line %d column %d: %n", &line, &column, &used) == 2 &&
+            used > 0) {
+            error.line = line;
+            error.column = column;
+            rest.remove_prefix(static_cast<std::size_t>(used));
+        }
+        error.message = std::string(rest);
+        return error;
+    }
+
+    /// The file of a config asset, for messages (its resource path when it cannot be found).
+    static std::string AssetFile(const std::string& path) {
+        const auto file = engine::World::Get().GetResources().Resolve(path);
+        return file ? file->string() : path;
     }
 
     std::optional<nlohmann::json> Document(const std::string& path, bool config) {
@@ -140,10 +280,9 @@ class Checker {
         std::optional<nlohmann::json> parsed = engine::ParseJson(asset->text, &failure);
         if (!parsed) {
             // A syntax error keeps the parser's place; a bound or an overflow names itself.
-            report.problems.push_back(DataError{asset->file.string(), failure.line, failure.column,
-                                                failure.line > 0
-                                                    ? std::string("does not parse as JSON")
-                                                    : "does not parse as JSON: " + failure.what});
+            Add(DataError{asset->file.string(), failure.line, failure.column,
+                          failure.line > 0 ? std::string("does not parse as JSON")
+                                           : "does not parse as JSON: " + failure.what});
         }
         return parsed;
     }
@@ -168,21 +307,34 @@ class Checker {
         auto& audio = Table<AudioData>();
         (void)self;
 
-        CheckCreatures(enemies, icons);
-        CheckMissions(missions, enemies);
+        {
+            Reading reading(*this, {&enemies, &icons});
+            CheckCreatures(enemies, icons);
+        }
+        {
+            Reading reading(*this, {&missions, &enemies});
+            CheckMissions(missions, enemies);
+        }
         CheckSkins(skins);
         CheckGuides(guides);
         CheckPays(pays);
-        CheckClips(clips, events);
+        {
+            Reading reading(*this, {&clips, &events});
+            CheckClips(clips, events);
+        }
         CheckAudio(audio);
-        CheckSprites({{&enemies, "IconName"},
-                      {&self, "IconName"},
-                      {&skillDescs, "IconName"},
-                      {&icons, "Icon"},
-                      {&skins, "IconName"},
-                      {&properties, "IconName"},
-                      {&guides, "RoleSprite"},
-                      {&pays, "SpriteName"}});
+        {
+            Reading reading(*this,
+                            {&enemies, &self, &skillDescs, &icons, &skins, &properties, &guides, &pays});
+            CheckSprites({{&enemies, "IconName"},
+                          {&self, "IconName"},
+                          {&skillDescs, "IconName"},
+                          {&icons, "Icon"},
+                          {&skins, "IconName"},
+                          {&properties, "IconName"},
+                          {&guides, "RoleSprite"},
+                          {&pays, "SpriteName"}});
+        }
         ExpectIds(skills, 1, 4);
         ExpectIds(skillDescs, 1, 8);
         ExpectIds(properties, 1, 3);
@@ -211,8 +363,15 @@ class Checker {
         NeedKey("CN", loc.SourceFile(), 0);
         NeedKey("EN", loc.SourceFile(), 0);
         CheckRequiredKeys();
-        CheckDocuments(pays);
-        CheckKeys(loc);
+        {
+            Reading reading(*this, {&pays, &enemies});
+            CheckDocuments(pays);
+        }
+        CheckPrefabs();
+        {
+            Reading reading(*this, {&loc});
+            CheckKeys(loc);
+        }
     }
 
     void CheckCreatures(EnemyAnimalData& enemies, EnemyAnimalMapIconData& icons) {
@@ -366,13 +525,15 @@ class Checker {
 
     /// Every sprite a table names is in the UI atlas; every fixed name of the screens in its atlas,
     /// in both languages where it has variants.
+    /// Loaded by CheckSprites; UI prefabs are checked against them.
+    engine::SpriteAtlas atlases[2];
+
     struct SpriteColumn {
         CsvTable* table;
         const char* column;
     };
     void CheckSprites(std::initializer_list<SpriteColumn> columns) {
         const engine::Resources& resources = engine::World::Get().GetResources();
-        engine::SpriteAtlas atlases[2];
         const std::string_view paths[2] = {AtlasManager::kUIAtlasPath, AtlasManager::kBigUIAtlasPath};
         for (int i = 0; i < 2; ++i) {
             if (!resources.Exists(paths[i]) || !atlases[i].Load(resources, paths[i]))
@@ -464,7 +625,8 @@ class Checker {
                 for (const auto& g : (*gifts)["gifts"]) {
                     if (!g.contains("id") || !g["id"].is_number_integer() ||
                         !payIds.count(std::to_string(g["id"].get<int>())))
-                        Problem("Data/JSON/PayJsonData", "a gift entry names no pay row: " + g.dump());
+                        Problem("Data/JSON/PayJsonData",
+                                "a gift entry names no pay row: " + engine::JsonPreview(g));
                 }
             }
         }
@@ -472,22 +634,226 @@ class Checker {
         if (engine::World::Get().GetResources().Exists("Data/JSON/MapAnimalData")) {
             if (auto spawns = Document("Data/JSON/MapAnimalData", false)) CheckSpawns(*spawns);
         }
-        for (const char* path :
-             {"Config/GameScriptableObj", "Config/BuildSetting", "Config/SecuritySetting"}) {
-            Document(path, true);
+        if (Document("Config/GameScriptableObj", true))
+            CheckConfigValues("Config/GameScriptableObj", [] { GameScriptableObj::Load(); });
+        if (Document("Config/BuildSetting", true))
+            CheckConfigValues("Config/BuildSetting", [] { BuildSetting::Load(); });
+        if (auto security = Document("Config/SecuritySetting", true)) {
+            if (!security->is_object() || !security->contains("defaultDesPassword") ||
+                !(*security)["defaultDesPassword"].is_string())
+                Problem("Config/SecuritySetting", "needs the text \"defaultDesPassword\"");
         }
         if (Document("Config/UIPanelData", true)) {
             for (const auto& e : UIPanelData::Instance().Errors())
-                report.problems.push_back(e);
+                Add(e);
+            CheckPanels(UIPanelData::Instance());
+        }
+        CheckUIPrefabs();
+    }
+
+    /// Every panel the game shows is listed once, has a prefab, and the dialogs shown during
+    /// play sit on PopPanel so that the HUD stays behind them.
+    void CheckPanels(const UIPanelData& data) {
+        const std::string file = std::string(UIPanelData::kResourcePath);
+        const engine::Resources& resources = engine::World::Get().GetResources();
+        std::set<PanelType> listed;
+        int entry = 0;
+        for (const UIPanelStruct& item : data.MainSceneUIList) {
+            ++entry;
+            const std::string name(EnumName(item.panelType));
+            if (!listed.insert(item.panelType).second) {
+                Add(DataError{file, entry, 0,
+                              "MainSceneUIList entry " + std::to_string(entry) + ": " + name +
+                                  " is listed twice; the game skips the entry"});
+                continue;
+            }
+            if (!resources.Exists("Prefab/UI/Panel/" + name))
+                Add(DataError{file, entry, 0,
+                              "MainSceneUIList entry " + std::to_string(entry) + ": " + name +
+                                  " has no prefab UI/Panel/" + name});
+        }
+        for (const auto& [type, name] : EnumNames<PanelType>::kValues) {
+            if (type == PanelType::None || type == PanelType::SettingPanel || listed.count(type)) continue;
+            Problem(file, std::string(name) + " is shown by the game but not listed in MainSceneUIList");
+        }
+        for (PanelType type :
+             {PanelType::TipsPanel, PanelType::MissionAccomplishPanel, PanelType::PlayerUpgradeAwardPanel,
+              PanelType::RebornGiftPanel, PanelType::RecoverGiftPanel, PanelType::PropertyGiftPanel,
+              PanelType::CoinGiftPanel}) {
+            if (listed.count(type) && data.GetPanelLayerType(type) != PanelLayerType::PopPanel)
+                Problem(file, std::string(EnumName(type)) +
+                                  " is shown during play and must sit on PopPanel to leave the HUD visible");
         }
     }
+
+    /// The UI prefabs (UI/Panel and UI/Item): every sprite is in its atlas and every caption key
+    /// has both languages.
+    void CheckUIPrefabs() {
+        namespace fs = std::filesystem;
+        std::set<std::string> seen;
+        for (const fs::path& root : engine::World::Get().GetResources().Roots()) {
+            const fs::path folder = root / "Prefab" / "UI";
+            std::error_code ec;
+            if (!fs::is_directory(folder, ec)) continue;
+            std::vector<fs::path> files;
+            for (const auto& f : fs::recursive_directory_iterator(folder, ec))
+                if (f.is_regular_file() && f.path().extension() == ".json") files.push_back(f.path());
+            std::sort(files.begin(), files.end());
+            for (const fs::path& f : files) {
+                const std::string relative = fs::relative(f, root, ec).generic_string();
+                if (!seen.insert(relative).second) continue;  // an earlier root's file wins
+                auto asset = engine::World::Get().GetResources().LoadText(relative, true);
+                // Bounded: the walk below nests once per level of the file.
+                const std::optional<nlohmann::json> prefab = engine::ParseJson(
+                    asset ? asset->text : std::string(), nullptr, {}, /*ignoreComments=*/true);
+                if (!prefab) {
+                    // CheckPrefabs reports how it fails to parse.
+                    continue;
+                }
+                CheckUINode(*prefab, relative, "");
+            }
+        }
+    }
+
+    void CheckUINode(const nlohmann::json& node, const std::string& file, const std::string& path) {
+        if (!node.is_object()) return;
+        const std::string here = path + "/" + node.value("name", std::string("?"));
+        if (auto components = node.find("components"); components != node.end() && components->is_array()) {
+            for (const auto& component : *components) {
+                if (!component.is_object()) continue;
+                auto fields = component.find("fields");
+                if (fields == component.end() || !fields->is_object()) continue;
+                const std::string type = component.value("type", std::string());
+                if (type == "LocalizedSprite") {
+                    CheckLocalizedSprite(*fields, file, here + " " + type);
+                } else {
+                    CheckUIFields(*fields, file, here + " " + type);
+                }
+            }
+        }
+        if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+            for (const auto& child : *children)
+                CheckUINode(child, file, here);
+        }
+    }
+
+    /// A picture per language: the atlas holds "<sprite>_CN" and "<sprite>_EN".
+    void CheckLocalizedSprite(const nlohmann::json& fields, const std::string& file,
+                              const std::string& where) {
+        const std::string atlasName = fields.value("atlas", std::string("UIAtlas"));
+        const std::string name = fields.value("sprite", std::string());
+        const auto atlas = EnumFromName<AtlasType>(atlasName);
+        if (!atlas) {
+            Problem(file, where + ": atlas \"" + atlasName + "\" is not an atlas");
+            return;
+        }
+        const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+        if (!a.IsLoaded() || name.empty()) return;
+        for (const auto& [language, languageName] : EnumNames<LanguageType>::kValues) {
+            const std::string variant = name + "_" + std::string(languageName);
+            if (!a.Contains(variant))
+                Problem(file, where + ": sprite \"" + variant + "\" is not in " + a.Source());
+        }
+    }
+
+    /// A sprite is written {"atlas": "UIAtlas", "name": "..."} or "UIAtlas/name"; a caption
+    /// key as "key" (a text component's localization key).
+    void CheckUIFields(const nlohmann::json& fields, const std::string& file, const std::string& where) {
+        for (const char* spriteKey : {"sprite", "highlightedSprite", "pressedSprite", "disabledSprite"}) {
+            auto it = fields.find(spriteKey);
+            if (it == fields.end()) continue;
+            std::string atlasName = "UIAtlas", name;
+            if (it->is_object()) {
+                atlasName = it->value("atlas", atlasName);
+                name = it->value("name", std::string());
+            } else if (it->is_string()) {
+                const std::string value = it->get<std::string>();
+                const auto slash = value.find('/');
+                if (slash != std::string::npos) {
+                    atlasName = value.substr(0, slash);
+                    name = value.substr(slash + 1);
+                } else {
+                    name = value;
+                }
+            }
+            if (name.empty()) continue;
+            const auto atlas = EnumFromName<AtlasType>(atlasName);
+            if (!atlas) {
+                Problem(file, where + ": " + spriteKey + " names no atlas \"" + atlasName + "\"");
+                continue;
+            }
+            const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+            if (a.IsLoaded() && !a.Contains(name))
+                Problem(file, where + ": sprite \"" + name + "\" is not in " + a.Source());
+        }
+        if (auto key = fields.find("key");
+            key != fields.end() && key->is_string() && !key->get<std::string>().empty())
+            NeedKey(key->get<std::string>(), file + " " + where, 0);
+    }
 };
+
+}  // namespace
+
+namespace {
+
+/// A fault that breaks a whole file: it failed to load, does not parse, or its header lacks a
+/// column. What else is found in that file, or by checks that read it, follows from it.
+bool IsRootFault(const DataError& e) {
+    return e.message.rfind("missing column", 0) == 0 || e.message.rfind("does not parse", 0) == 0 ||
+           e.message.find("the built-in document is missing") != std::string::npos ||
+           e.message.find("not found") != std::string::npos ||
+           e.message.find("cannot be read") != std::string::npos ||
+           e.message.find("duplicate") != std::string::npos ||
+           e.message.rfind("has a header but no rows", 0) == 0 ||
+           e.message.rfind("has a CR line end", 0) == 0;
+}
+
+/// Keeps each root fault and what does not follow from one; a root fault's message ends with the
+/// number of follow-on problems left out.
+void FoldFollowOns(DataCheckReport& report, const std::vector<std::vector<std::string>>& deps) {
+    // file -> index of its root fault: the first, except that CR line ends come before all else
+    // (the rows are split wrongly, so every other fault of the file may be theirs).
+    std::map<std::string, std::size_t> rootOf;
+    auto isLineEnds = [](const DataError& e) { return e.message.rfind("has a CR line end", 0) == 0; };
+    for (std::size_t i = 0; i < report.problems.size(); ++i) {
+        const DataError& e = report.problems[i];
+        if (!IsRootFault(e)) continue;
+        auto it = rootOf.find(e.file);
+        if (it == rootOf.end())
+            rootOf[e.file] = i;
+        else if (isLineEnds(e) && !isLineEnds(report.problems[it->second]))
+            it->second = i;
+    }
+    std::vector<int> followers(report.problems.size(), 0);
+    std::vector<bool> keep(report.problems.size(), true);
+    for (std::size_t i = 0; i < report.problems.size(); ++i) {
+        std::optional<std::size_t> root;
+        if (auto it = rootOf.find(report.problems[i].file); it != rootOf.end() && it->second != i)
+            root = it->second;
+        for (std::size_t d = 0; !root && i < deps.size() && d < deps[i].size(); ++d) {
+            if (auto it = rootOf.find(deps[i][d]); it != rootOf.end() && it->second != i) root = it->second;
+        }
+        if (!root) continue;
+        keep[i] = false;
+        ++followers[*root];
+    }
+    std::vector<DataError> kept;
+    for (std::size_t i = 0; i < report.problems.size(); ++i) {
+        if (!keep[i]) continue;
+        DataError e = report.problems[i];
+        if (followers[i] > 0) e.message += fmt::format(" ({} follow-on problem(s) not listed)", followers[i]);
+        report.followOns += followers[i];
+        kept.push_back(std::move(e));
+    }
+    report.problems = std::move(kept);
+}
 
 }  // namespace
 
 DataCheckReport RunDataCheck() {
     Checker checker;
     checker.Run();
+    FoldFollowOns(checker.report, checker.problemDeps);
     return checker.report;
 }
 

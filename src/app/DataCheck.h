@@ -16,6 +16,9 @@ struct DataCheckReport {
     int documents = 0;
     int configs = 0;
     int textKeys = 0;
+    int prefabs = 0;
+    /// Problems left out of the list because they follow from a listed root fault.
+    int followOns = 0;
 };
 
 DataCheckReport RunDataCheck();

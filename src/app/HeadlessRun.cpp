@@ -22,13 +22,14 @@ engine::WorldConfig HeadlessConfig(const CommandLine& cmd) {
     return config;
 }
 
-/// The quit's save point; false (and a line on standard error) when the progress could not be saved.
-bool QuitSaved(game::GameSession& session, engine::World& world) {
-    if (session.Quit()) return true;
-    // Nobody watches a headless run's screen: the exit code says the progress is lost.
-    std::cerr << "dinoisle: the progress could not be saved in " << world.DataDir().string()
+/// The quit save point of a headless run: the run's exit code, or kExitUnsaved (with a line on
+/// standard error) when it was 0 and the progress could not be saved. Nobody watches a headless
+/// run's screen: the exit code says the progress is lost.
+int QuitHeadless(game::GameSession& session, int code) {
+    if (session.Quit()) return code;
+    std::cerr << "dinoisle: the progress could not be saved in " << session.GetWorld().DataDir().string()
               << " (see the log)\n";
-    return false;
+    return code == 0 ? kExitUnsaved : code;
 }
 
 }  // namespace
@@ -56,8 +57,7 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
         code = RunScript(script.commands, automation, script.source, std::cout, std::cerr).exitCode;
     }
     if (cmd.frames > 0) session.RunFrames(cmd.frames);
-    if (!QuitSaved(session, world) && code == 0) code = kExitUnsaved;
-    return code;
+    return QuitHeadless(session, code);
 }
 
 int RunBot(const CommandLine& cmd) {
@@ -83,7 +83,7 @@ int RunBot(const CommandLine& cmd) {
                        {"detours", s.detours},
                        {"longestStuck", s.longestStuck}};
     std::cout << snapshot.dump() << "\n";
-    return QuitSaved(session, world) ? 0 : kExitUnsaved;
+    return QuitHeadless(session, 0);
 }
 
 }  // namespace app

@@ -15,8 +15,8 @@ inline constexpr int kExitUnsaved = 3;
 int RunHeadless(const CommandLine& cmd, const LoadedScript& script);
 
 /// The autoplay bot plays --frames frames (ten minutes of game time when not given) from --seed,
-/// then prints one JSON line: the game's snapshot with the bot's record under "bot". Returns 0, or
-/// 3 when the progress could not be saved at its end.
+/// then prints one JSON line: the game's snapshot with the bot's record under "bot". Returns 0,
+/// or 3 when the progress could not be saved at its end.
 int RunBot(const CommandLine& cmd);
 
 }  // namespace app

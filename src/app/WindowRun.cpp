@@ -15,6 +15,8 @@
 #include "game/player/CharacterMgr.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
+#include "game/screens/LoadingPanel.h"
+#include "game/ui/UIManager.h"
 #include "game/view/HpBarView.h"
 #include "game/view/SceneView.h"
 #include "game/view/StatusOverlay.h"
@@ -125,6 +127,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         // Only the stage and the script steer: keys and focus changes would make runs differ.
         session.SetInputSource([&](engine::Input& input) {
             input.SetScreenSize(window->Width(), window->Height());
+            stage.FeedInput(input);
             stage.DriveJoystick();
         });
     } else {
@@ -178,8 +181,12 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
         if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);
-        // There is no start screen yet: the run begins at once.
+        // The run begins at once: the HUD comes up over the start screen as soon as the loading
+        // screen leaves, as the start button would bring it.
         mgr->GameStart();
+        if (game::LoadingPanel* loading = game::LoadingPanel::Instance())
+            loading->endLoadEvent.Subscribe(
+                [] { game::UIManager::Instance().ShowPanel(game::PanelType::GameUIPanel); });
         StageView(cmd.view, stage);
     }
 

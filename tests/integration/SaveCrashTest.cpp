@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -143,16 +144,21 @@ TEST_F(SaveCrash, EverySaveSurvivesKillsAtRandomMomentsWhileItSaves) {
     std::mt19937 random(static_cast<unsigned>(EnvInt("DINO_CRASH_SEED", 1)));
     fs::create_directories(data);
 
-    // A run left to finish: how long the saves take, and that the last value is kept.
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t whole = Launch(Args(WriteScript(BaseOf(0))));
-    ASSERT_GT(whole, 0);
-    ASSERT_EQ(Reap(whole), 0);
-    const auto runTime = std::chrono::steady_clock::now() - started;
+    // Runs left to finish: how long the saves take, and that the last value is kept. The shorter
+    // of two runs sets the kill window, so that on a busy machine (where one run can take twice
+    // as long as the next) the kills still land while the program runs.
+    auto runTime = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 2; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        const pid_t whole = Launch(Args(WriteScript(BaseOf(0))));
+        ASSERT_GT(whole, 0);
+        ASSERT_EQ(Reap(whole), 0);
+        runTime = std::min(runTime, std::chrono::steady_clock::now() - started);
+    }
     SavesOnDisk saves = ReadSaves(data);
     ASSERT_TRUE(saves.faults.empty()) << saves.faults.front();
     ASSERT_EQ(saves.coins, BaseOf(0) + kSavesPerRun);
-    const auto maxDelay = std::chrono::duration_cast<std::chrono::microseconds>(runTime * 11 / 10);
+    const auto maxDelay = std::chrono::duration_cast<std::chrono::microseconds>(runTime * 9 / 10);
 
     long long coins = saves.coins;
     std::set<std::string> leftByLastKill;

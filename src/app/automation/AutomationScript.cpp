@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Key.h"
 #include "game/data/DataManager.h"
 
 #include <fmt/format.h>
@@ -34,7 +35,14 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"pinch", {1, 1, "pinch <distance>"}},
         {"state", {1, 1, "state start|end|pause|resume|restart|reborn"}},
         {"set", {2, 2, "set hunger|thirst|energy|health|experience|level|coins|activeDistance <value>"}},
-        {"dump", {0, 2, "dump [file] | dump creatures [file]"}},
+        {"dump", {0, 2, "dump [file] | dump creatures [file] | dump ui [file]"}},
+        {"tap", {1, 1, "tap <ui path>"}},
+        {"press", {1, 1, "press <ui path>"}},
+        {"release", {1, 1, "release <ui path>"}},
+        {"hold", {2, 2, "hold <ui path> <seconds>"}},
+        {"drag", {3, 3, "drag <ui path> <dx> <dy>"}},
+        {"key", {1, 1, "key escape|enter|up|down|left|right|tab|space|<key name>"}},
+        {"panel", {1, 2, "panel show <PanelType> | panel hide"}},
         {"spawn", {4, 5, "spawn creature <kind> <x> <z> [yaw]"}},
         {"put", {4, 4, "put player <x> <z> <yaw>"}},
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
@@ -117,7 +125,20 @@ std::string CheckCommand(const ScriptCommand& c) {
         if (c.args[0] == "level" && (*value < 1 || *value > game::DataManager::kMaxLevel))
             return fmt::format("level {} is outside 1..{}", c.args[1], game::DataManager::kMaxLevel);
     } else if (c.verb == "dump") {
-        if (n == 2 && c.args[0] != "creatures") return std::string("usage: ") + rule.usage;
+        if (n == 2 && c.args[0] != "creatures" && c.args[0] != "ui")
+            return std::string("usage: ") + rule.usage;
+    } else if (c.verb == "hold") {
+        const auto seconds = ParseScriptNumber(c.args[1]);
+        if (!seconds || *seconds < 0) return "\"" + c.args[1] + "\" is not a number of seconds";
+        if (*seconds > kMaxWaitSeconds)
+            return fmt::format("a hold of more than {:.0f} seconds is refused", kMaxWaitSeconds);
+    } else if (c.verb == "drag") {
+        if (!number(1) || !number(2)) return std::string("usage: ") + rule.usage;
+    } else if (c.verb == "key") {
+        if (!engine::KeyFromName(c.args[0])) return "\"" + c.args[0] + "\" is not a key";
+    } else if (c.verb == "panel") {
+        if (c.args[0] == "hide" ? n != 1 : (c.args[0] != "show" || n != 2))
+            return std::string("usage: ") + rule.usage;
     } else if (c.verb == "spawn") {
         const auto kind = ParseScriptNumber(c.args[1]);
         if (!kind || *kind != std::floor(*kind) || *kind < 0 || !IsInt32(*kind))

@@ -1,10 +1,14 @@
 #include "app/automation/GameAutomation.h"
 
+#include "app/automation/UiDump.h"
+#include "app/automation/UiPointer.h"
 #include "engine/core/Format.h"
 #include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/HeightfieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Key.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
@@ -24,6 +28,7 @@
 #include "game/run/GameMgr.h"
 #include "game/run/GameOperations.h"
 #include "game/run/GameSession.h"
+#include "game/ui/UIManager.h"
 
 #include <algorithm>
 #include <optional>
@@ -65,7 +70,72 @@ std::string GroundText(float x, float z) {
 }  // namespace
 
 GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
-    session.SetInputSource([this](engine::Input&) { DriveJoystick(); });
+    session.SetInputSource([this](engine::Input& input) {
+        FeedInput(input);
+        DriveJoystick();
+    });
+}
+
+void GameAutomation::FeedInput(engine::Input& input) {
+    if (pendingInput.empty()) return;
+    auto feed = std::move(pendingInput.front());
+    pendingInput.pop_front();
+    feed(input);
+}
+
+bool GameAutomation::PressKey(std::string_view name, std::string* error) {
+    const std::optional<engine::Key> key = engine::KeyFromName(name);
+    if (!key) {
+        *error = "not a key";
+        return false;
+    }
+    pendingInput.push_back([k = *key](engine::Input& input) { input.InjectKey(k, true); });
+    pendingInput.push_back([k = *key](engine::Input& input) { input.InjectKey(k, false); });
+    RunFrames(2);
+    return true;
+}
+
+bool GameAutomation::Panel(std::string_view op, std::string_view type, std::string* error) {
+    if (!game::UIManager::HasInstance() || !game::UIManager::Instance().IsLoaded()) {
+        *error = "the panels are still loading";
+        return false;
+    }
+    game::UIManager& ui = game::UIManager::Instance();
+    if (op == "hide") {
+        ui.HidePanel();
+        return true;
+    }
+    const std::optional<game::PanelType> panel = game::EnumFromName<game::PanelType>(type);
+    if (!panel || *panel == game::PanelType::None) {
+        *error = "\"" + std::string(type) + "\" is not a panel type";
+        return false;
+    }
+    ui.ShowPanel(*panel);
+    return true;
+}
+
+nlohmann::json GameAutomation::Ui() {
+    return DumpUi(session.GetWorld());
+}
+
+bool GameAutomation::UiPointer(std::string_view op, const std::string& path, glm::vec2 delta, float seconds,
+                               std::string* error) {
+    engine::World& world = session.GetWorld();
+    std::string why;
+    engine::GameObject* object = FindUiObject(world, path, &why);
+    if (object == nullptr) {
+        *error = why;
+        return false;
+    }
+    // A release ends what a press began, wherever the object went meanwhile.
+    if (op != "release" && !IsUiPressable(world, *object, &why)) {
+        *error = path + " is not pressable: " + why;
+        return false;
+    }
+    UiPointerDriver driver{
+        [this](std::function<void(engine::Input&)> feed) { pendingInput.push_back(std::move(feed)); },
+        [this](int frames) { RunFrames(frames); }};
+    return DeliverPointer(world, *object, op, delta, seconds, driver, error);
 }
 
 void GameAutomation::DriveJoystick() {
@@ -206,7 +276,9 @@ void GameAutomation::Background() {
 }
 
 nlohmann::json GameAutomation::Snapshot() {
-    return game::GameSnapshot(session.GetWorld());
+    nlohmann::json snap = game::GameSnapshot(session.GetWorld());
+    snap["ui"] = Ui();
+    return snap;
 }
 
 int GameAutomation::SpawnCreature(int kind, float x, float z, float yaw, std::string* error) {

@@ -3,8 +3,12 @@
 
 #include "app/automation/ScriptRunner.h"
 
+#include <deque>
 #include <functional>
 
+namespace engine {
+class Input;
+}
 namespace game {
 class GameSession;
 }
@@ -35,14 +39,25 @@ class GameAutomation : public AutomationTarget {
     bool PutPlayer(float x, float z, float yaw, std::string* error) override;
     nlohmann::json Creatures() override;
     bool Screenshot(const std::string& file, std::string* error) override;
+    bool UiPointer(std::string_view op, const std::string& path, glm::vec2 delta, float seconds,
+                   std::string* error) override;
+    bool PressKey(std::string_view name, std::string* error) override;
+    bool Panel(std::string_view op, std::string_view type, std::string* error) override;
+    nlohmann::json Ui() override;
 
     /// Draws the current frame again and writes it to a PNG file; false with the reason.
     using PictureWriter = std::function<bool(const std::string& file, std::string* error)>;
     /// A windowed run lends its renderer; without a writer screenshots are refused.
     void SetPictureWriter(PictureWriter writer) { pictureWriter = std::move(writer); }
 
+    /// Feeds the frame's queued key and touch events (the script's presses); once per input
+    /// phase, before DriveJoystick.
+    void FeedInput(engine::Input& input);
+
   private:
     PictureWriter pictureWriter;
+    /// Events for the coming input phases, one batch per frame.
+    std::deque<std::function<void(engine::Input&)>> pendingInput;
     game::GameSession& session;
     bool holding = false;
     bool started = false;  // the move start was sent

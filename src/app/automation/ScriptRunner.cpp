@@ -49,10 +49,15 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
         } else if (c.verb == "set") {
             if (!target.SetValue(c.args[0], Number(c.args[1]), &error)) return fail(c, error), result;
         } else if (c.verb == "dump") {
-            // "dump creatures" lists the creatures; any other word is the snapshot's file.
+            // "dump creatures" lists the creatures, "dump ui" the interface; any other word is
+            // the snapshot's file.
             const bool creatures = !c.args.empty() && c.args[0] == "creatures";
-            const std::string text = (creatures ? target.Creatures() : target.Snapshot()).dump();
-            const std::size_t fileArg = creatures ? 1 : 0;
+            const bool ui = !c.args.empty() && c.args[0] == "ui";
+            const std::string text = (creatures ? target.Creatures()
+                                      : ui      ? target.Ui()
+                                                : target.Snapshot())
+                                         .dump();
+            const std::size_t fileArg = creatures || ui ? 1 : 0;
             if (c.args.size() <= fileArg) {
                 out << text << "\n";
             } else if (!engine::WriteFileAtomic(c.args[fileArg], text + "\n", &error)) {
@@ -70,6 +75,21 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
                                   static_cast<float>(Number(c.args[2])),
                                   static_cast<float>(Number(c.args[3])), &error))
                 return fail(c, error), result;
+        } else if (c.verb == "tap" || c.verb == "press" || c.verb == "release" || c.verb == "hold" ||
+                   c.verb == "drag") {
+            glm::vec2 delta(0.0f);
+            float seconds = 0.0f;
+            if (c.verb == "hold") seconds = static_cast<float>(Number(c.args[1]));
+            if (c.verb == "drag")
+                delta = {static_cast<float>(Number(c.args[1])), static_cast<float>(Number(c.args[2]))};
+            if (!target.UiPointer(c.verb, c.args[0], delta, seconds, &error))
+                return fail(c, c.verb + " " + error), result;
+        } else if (c.verb == "key") {
+            if (!target.PressKey(c.args[0], &error))
+                return fail(c, "key " + c.args[0] + ": " + error), result;
+        } else if (c.verb == "panel") {
+            if (!target.Panel(c.args[0], c.args.size() > 1 ? c.args[1] : "", &error))
+                return fail(c, "panel " + c.args[0] + ": " + error), result;
         } else if (c.verb == "screenshot") {
             if (!target.Screenshot(c.args[0], &error)) return fail(c, error), result;
         } else if (c.verb == "assert") {

@@ -50,6 +50,30 @@ class AutomationTarget {
     /// Every creature of the population, one JSON object each.
     virtual nlohmann::json Creatures() { return nlohmann::json::array(); }
 
+    // The interface. A target without one refuses (the defaults).
+    /// tap, press, release, hold (seconds) or drag (delta, screen pixels) on the UI object at path;
+    /// false with why (no such object, or "<path> is not pressable: <why>").
+    virtual bool UiPointer(std::string_view op, const std::string& path, glm::vec2 delta, float seconds,
+                           std::string* error) {
+        (void)op, (void)path, (void)delta, (void)seconds;
+        *error = "this game has no interface";
+        return false;
+    }
+    /// A key pressed and released (escape, enter, up, down, left, right, tab, space, ...).
+    virtual bool PressKey(std::string_view name, std::string* error) {
+        (void)name;
+        *error = "this game has no keys";
+        return false;
+    }
+    /// The panel manager's show (a panel type) or hide, as the game's own code would call them.
+    virtual bool Panel(std::string_view op, std::string_view type, std::string* error) {
+        (void)op, (void)type;
+        *error = "this game has no panels";
+        return false;
+    }
+    /// What `dump ui` prints and the snapshot holds under "ui".
+    virtual nlohmann::json Ui() { return nlohmann::json::object(); }
+
     /// Writes the current frame as PNG. A run without a window refuses (the default).
     virtual bool Screenshot(const std::string& file, std::string* error) {
         (void)file;

@@ -4,6 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 Prefs::Prefs(std::filesystem::path file) : file(std::move(file)) {
@@ -47,13 +52,18 @@ std::string Prefs::GetString(std::string_view key, std::string_view fallback) co
 int Prefs::GetInt(std::string_view key, int fallback) const {
     auto it = values.find(std::string(key));
     if (it == values.end() || !it->is_number_integer()) return fallback;
-    return it->get<int>();
+    const auto n = it->get<std::int64_t>();
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > INT32_MAX) return fallback;
+    if (n < INT32_MIN || n > INT32_MAX) return fallback;
+    return static_cast<int>(n);
 }
 
 float Prefs::GetFloat(std::string_view key, float fallback) const {
     auto it = values.find(std::string(key));
     if (it == values.end() || !it->is_number()) return fallback;
-    return it->get<float>();
+    const double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return fallback;
+    return static_cast<float>(d);
 }
 
 void Prefs::SetString(std::string_view key, std::string_view value) {

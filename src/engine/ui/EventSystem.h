@@ -21,6 +21,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ class EventSystem : public InputControl {
     float dragThreshold = 10.0f;
     Event<> onCancel;
 
+    /// Expires when the event system goes: for those that keep a pointer to it.
+    std::weak_ptr<void> AliveToken() const { return aliveToken; }
+
     /// The pointer state of a touch still pressed on the interface, or null.
     const PointerEventData* Pointer(int touchId) const;
 
@@ -111,6 +115,7 @@ class EventSystem : public InputControl {
     std::vector<UiCanvas*> canvases;  ///< drawing order of the last layout
     std::vector<PointerState> pointers;
     WeakRef<GameObject> selected;
+    std::shared_ptr<int> aliveToken = std::make_shared<int>(0);
 };
 
 }  // namespace engine

@@ -27,11 +27,11 @@ void UiDropdown::OnSubmit(EventSystem& system) {
 
 void UiDropdown::OnLayout() {
     UiSelectable::OnLayout();
-    if (caption != nullptr) {
+    if (UiText* shownText = caption.Get()) {
         const std::string shown = value >= 0 && value < static_cast<int>(options.size())
                                       ? options[static_cast<std::size_t>(value)]
                                       : "";
-        if (caption->text != shown) caption->text = shown;
+        if (shownText->text != shown) shownText->text = shown;
     }
 }
 
@@ -51,7 +51,7 @@ void UiDropdown::Hide() {
     if (open == nullptr) return;
     list.Reset(static_cast<GameObject*>(nullptr));
     // The focus comes back from the list to the control.
-    if (focusSystem != nullptr) {
+    if (focusSystem != nullptr && !focusSystemAlive.expired()) {
         GameObject* selected = focusSystem->Selected();
         for (GameObject* o = selected; o != nullptr; o = o->Parent()) {
             if (o == open) {
@@ -76,6 +76,7 @@ RectTransform* AddRect(GameObject& o) {
 void UiDropdown::Show(EventSystem* focus) {
     if (IsShown() || options.empty()) return;
     focusSystem = focus;
+    focusSystemAlive = focus != nullptr ? focus->AliveToken() : std::weak_ptr<void>();
     const UiCanvas* nearest = Owner().GetComponentInParent<UiCanvas>();
     if (nearest == nullptr) return;
     const UiCanvas& root = nearest->Root();

@@ -11,6 +11,7 @@
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiSelectable.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class UiDropdown : public UiSelectable, public IPointerClickHandler, public ISub
 
     std::vector<std::string> options;
     /// Shows the chosen option's text.
-    UiText* caption = nullptr;
+    WeakRef<UiText> caption;
     float itemHeight = 56.0f;
     glm::vec4 listColor{0.12f, 0.15f, 0.22f, 0.96f};
     glm::vec4 itemColor{0.20f, 0.24f, 0.33f, 1.0f};
@@ -65,6 +66,7 @@ class UiDropdown : public UiSelectable, public IPointerClickHandler, public ISub
     int value = 0;
     WeakRef<GameObject> list;
     EventSystem* focusSystem = nullptr;
+    std::weak_ptr<void> focusSystemAlive;
 };
 
 }  // namespace engine

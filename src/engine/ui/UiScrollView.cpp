@@ -12,6 +12,7 @@ namespace engine {
 
 void UiScrollView::Limits(glm::vec2& lo, glm::vec2& hi) const {
     lo = hi = glm::vec2(0.0f);
+    const RectTransform* content = this->content.Get();
     if (content == nullptr) return;
     const glm::vec2 at = glm::vec2(content->GetTransform().LocalPosition());
     const glm::vec2 bmin = at + content->Rect().min, bmax = at + content->Rect().max;
@@ -29,6 +30,7 @@ void UiScrollView::Limits(glm::vec2& lo, glm::vec2& hi) const {
 }
 
 glm::vec2 UiScrollView::ScrollBy(glm::vec2 offset) {
+    RectTransform* content = this->content.Get();
     if (content == nullptr) return glm::vec2(0.0f);
     glm::vec2 lo, hi;
     Limits(lo, hi);
@@ -42,6 +44,7 @@ glm::vec2 UiScrollView::ScrollBy(glm::vec2 offset) {
 }
 
 glm::vec2 UiScrollView::NormalizedPosition() const {
+    const RectTransform* content = this->content.Get();
     if (content == nullptr) return glm::vec2(0.0f);
     const glm::vec2 at = glm::vec2(content->GetTransform().LocalPosition());
     const glm::vec2 bmin = at + content->Rect().min, bmax = at + content->Rect().max;
@@ -53,6 +56,7 @@ glm::vec2 UiScrollView::NormalizedPosition() const {
 }
 
 void UiScrollView::SetNormalizedPosition(glm::vec2 position) {
+    const RectTransform* content = this->content.Get();
     if (content == nullptr) return;
     const glm::vec2 spare = content->Rect().Size() - Rect().Size();
     const glm::vec2 now = NormalizedPosition();

@@ -8,6 +8,8 @@
 #pragma once
 
 #include "engine/core/TypeName.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiEvents.h"
 
@@ -41,7 +43,7 @@ class UiScrollView : public UiElement, public IPointerDownHandler, public IDragH
     /// decelerationRate, mask (bool, true: adds a RectMask).
     void ReadPrefabFields(PrefabFields& fields);
 
-    RectTransform* content = nullptr;
+    WeakRef<RectTransform> content;
     bool horizontal = false;
     bool vertical = true;
     bool inertia = true;

@@ -15,7 +15,8 @@ UiSelectionState UiSelectable::State() const {
 }
 
 UiImage* UiSelectable::Target() const {
-    return targetGraphic != nullptr ? targetGraphic : Owner().GetComponent<UiImage>();
+    UiImage* target = targetGraphic.Get();
+    return target != nullptr ? target : Owner().GetComponent<UiImage>();
 }
 
 void UiSelectable::OnLayout() {

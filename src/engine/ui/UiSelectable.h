@@ -6,8 +6,10 @@
 // the control ignore presses, though it still takes the touch.
 #pragma once
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSprites.h"
 
 #include <glm/vec4.hpp>
@@ -55,7 +57,7 @@ class UiSelectable : public UiElement,
 
     bool interactable = true;
     UiTransition transition = UiTransition::ColorTint;
-    UiImage* targetGraphic = nullptr;
+    WeakRef<UiImage> targetGraphic;
     glm::vec4 normalColor{1.0f};
     /// Warm: a tint can only darken, so the focus shows by its hue.
     glm::vec4 highlightedColor{1.0f, 0.9f, 0.55f, 1.0f};

@@ -10,7 +10,7 @@ namespace engine {
 void UiToggle::SetIsOn(bool value, bool notify) {
     if (value == isOn) return;
     isOn = value;
-    if (graphic != nullptr) graphic->SetActive(isOn);
+    if (GameObject* mark = graphic.Get()) mark->SetActive(isOn);
     if (isOn && group != nullptr) {
         for (UiToggle* other : group->toggles) {
             if (other != this) other->SetIsOn(false, notify);
@@ -45,7 +45,8 @@ void UiToggle::OnSubmit(EventSystem&) {
 void UiToggle::OnLayout() {
     UiSelectable::OnLayout();
     // A graphic switched by someone else follows the state again.
-    if (graphic != nullptr && graphic->ActiveSelf() != isOn) graphic->SetActive(isOn);
+    if (GameObject* mark = graphic.Get(); mark != nullptr && mark->ActiveSelf() != isOn)
+        mark->SetActive(isOn);
 }
 
 void UiToggle::OnDestroy() {
@@ -56,8 +57,8 @@ void UiToggle::ReadPrefabFields(PrefabFields& fields, const UiSpriteResolver& sp
     ReadSelectableFields(fields, sprites);
     isOn = fields.Bool("isOn", isOn);
     fields.Reference("graphic", [this](GameObject* o) {
-        graphic = o;
-        if (graphic != nullptr) graphic->SetActive(isOn);
+        graphic.Reset(o);
+        if (o != nullptr) o->SetActive(isOn);
     });
     fields.Reference("group", "ToggleGroup", [this](GameObject* o) {
         auto* g = o != nullptr ? o->GetComponent<UiToggleGroup>() : nullptr;

@@ -36,7 +36,7 @@ class UiToggle : public UiSelectable, public IPointerClickHandler, public ISubmi
     void ReadPrefabFields(PrefabFields& fields, const UiSpriteResolver& sprites);
 
     /// Shown exactly when on.
-    GameObject* graphic = nullptr;
+    WeakRef<GameObject> graphic;
     Event<bool> onValueChanged;
 
   protected:

@@ -15,10 +15,9 @@ namespace {
 
 constexpr std::size_t kShownValueLength = 60;
 
+/// The start of a value, never the whole of a huge one.
 std::string ShortDump(const nlohmann::ordered_json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    if (text.size() > kShownValueLength) text = text.substr(0, kShownValueLength) + "...";
-    return text;
+    return engine::JsonPreview(value, kShownValueLength + 3);
 }
 
 std::string Vec3Text(const glm::vec3& v) {

@@ -275,6 +275,10 @@ bool CsvTable::InitData(const std::string& name) {
     }
     keysb.clear();
     loaded = true;
+    // The faults that spoil every read of a column or row are logged now, as the checker reports
+    // them; cell faults are logged when a read meets them.
+    for (const DataError& fault : StructureFaults())
+        engine::Log::ErrorF("TABLE: [{}] {}", tableName, fault.ToString());
     return true;
 }
 
@@ -415,9 +419,9 @@ std::vector<std::int32_t> CsvTable::GetIntList(std::string_view name, std::strin
     return {};
 }
 
-std::vector<DataError> CsvTable::ValidateAgainst(const std::vector<ColumnSpec>& columns) const {
-    std::vector<DataError> found(errors.begin(),
-                                 errors.begin() + static_cast<std::ptrdiff_t>(loadErrorCount));
+std::vector<DataError> CsvTable::ValidateAgainst(const std::vector<ColumnSpec>& columns, bool cells) const {
+    std::vector<DataError> found;
+    if (cells) found.assign(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(loadErrorCount));
     if (!loaded) return found;
 
     const std::vector<std::string>& header = Header();
@@ -457,6 +461,7 @@ std::vector<DataError> CsvTable::ValidateAgainst(const std::vector<ColumnSpec>& 
                             fields.size(), header.size())});
         }
         for (const Present& column : present) {
+            if (!cells) break;
             std::string why = CheckCsvCell(*column.spec, fields[column.index]);
             if (why.empty()) continue;
             found.push_back(DataError{sourceFile, lineNumber, static_cast<int>(column.index) + 1,

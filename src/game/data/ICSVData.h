@@ -186,7 +186,11 @@ class CsvTable {
     /// present in the header, every row as long as the header (no more), a non-blank id, and every
     /// cell readable as its column says. Logs nothing and records nothing.
     virtual std::vector<DataError> Validate() const = 0;
-    std::vector<DataError> ValidateAgainst(const std::vector<ColumnSpec>& columns) const;
+    /// cells false: only the faults of the table's shape (missing columns, over-long rows, blank
+    /// ids), without the load faults.
+    std::vector<DataError> ValidateAgainst(const std::vector<ColumnSpec>& columns, bool cells = true) const;
+    /// The faults of the table's shape against its class's columns (none for a plain table).
+    virtual std::vector<DataError> StructureFaults() const { return {}; }
 
   protected:
     /// Loads "Data/CSV/" + fileName; false (table left empty, fault logged) when it cannot.
@@ -265,6 +269,7 @@ template <typename T>
 class ICSVData : public SingletonBase<T>, public CsvTable {
   public:
     std::vector<DataError> Validate() const override { return ValidateAgainst(T::Columns()); }
+    std::vector<DataError> StructureFaults() const override { return ValidateAgainst(T::Columns(), false); }
 };
 
 }  // namespace game

@@ -209,10 +209,12 @@ class JsonFieldReader {
     void Read(std::string_view key, float& field) {
         const nlohmann::json* value = Find(key);
         if (value == nullptr) return;
-        if (value->is_number())
-            field = value->get<float>();
+        // A double past the range of a float does not convert: it is of the wrong type here.
+        if (value->is_number() && std::isfinite(value->get<double>()) &&
+            std::fabs(value->get<double>()) <= std::numeric_limits<float>::max())
+            field = static_cast<float>(value->get<double>());
         else
-            WrongType(key, "a number", *value);
+            WrongType(key, "a number within the range of a float", *value);
     }
     void Read(std::string_view key, bool& field) {
         const nlohmann::json* value = Find(key);

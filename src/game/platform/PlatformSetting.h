@@ -12,6 +12,9 @@ class PlatformSetting : public MonoSingletonBase<PlatformSetting> {
     DINO_TYPE_NAME(PlatformSetting)
 
     void Init() override;
+
+    /// The back key: hands the decision to leave to the host ("OnExitGame").
+    void ExitGame();
 };
 
 }  // namespace game

@@ -123,7 +123,10 @@ void GameMgr::InitManagers() {
     Step(AnimalMgr::kTypeName);
     if (CameraFollow::Instance() != nullptr) CameraFollow::Instance()->Init();
     Step("CameraFollow");
-    UIManager::Instance().Init();
+    UIManager& ui = UIManager::Instance();
+    ui.exitGameEvent.Clear();
+    ui.exitGameEvent.Subscribe([] { PlatformSetting::Instance().ExitGame(); });
+    ui.Init();
     Step(UIManager::kTypeName);
     HpSliderManager::Instance().Init();
     Step(HpSliderManager::kTypeName);

@@ -24,6 +24,8 @@
 #include "game/run/GameMgr.h"
 #include "game/run/StartSceneManager.h"
 #include "game/screens/LoadingPanel.h"
+#include "game/ui/UIComponents.h"
+#include "game/ui/UIRoot.h"
 
 #include <optional>
 #include <string>
@@ -40,6 +42,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     // The pooled UI items (no keys: they are bound when handed out).
     registry.Register<HeadHpSlider>(std::string(HeadHpSlider::kTypeName));
     registry.Register<MapIconItem>(std::string(MapIconItem::kTypeName));
+    RegisterUIComponents(registry);
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
@@ -100,7 +103,9 @@ void BuildGameScene(engine::Scene& scene) {
     water->AddComponent<WaterDepth>()->cam = camera;
 
     scene.CreateGameObject("GamePSPool")->AddComponent<GamePSPool>();
-    scene.CreateGameObject("LoadingPanel")->AddComponent<LoadingPanel>();
+    engine::GameObject* loading = scene.CreateGameObject("LoadingPanel");
+    loading->AddComponent<LoadingPanel>();
+    BuildUIRoot(scene, loading);
     EnvironmentMgr* environmentMgr = scene.CreateGameObject("EnvironmentMgr")->AddComponent<EnvironmentMgr>();
     environmentMgr->environment.Reset(environment);
 }

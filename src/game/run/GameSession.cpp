@@ -13,6 +13,8 @@
 #include "game/core/HostMessageReceiver.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameScene.h"
+#include "game/ui/PopUpManager.h"
+#include "game/ui/UIComponents.h"
 #include "game/ui/UIManager.h"
 
 #include <cmath>
@@ -38,6 +40,7 @@ void GameSession::Begin() {
     if (begun) return;
     begun = true;
     RegisterGameComponents(world.Components());
+    UseGameAtlases(world);
     RegisterGameScenes(world.Scenes());
     world.Scenes().LoadScene(kStartSceneName);
 }
@@ -103,6 +106,9 @@ void GameSession::FixedStep(float dt) {
 
 void GameSession::Frame(float dt) {
     if (GameMgr::Instance() != nullptr) GameMgr::Instance()->UpdateFrame(dt);
+    // The UI runs in every game state: menus, pauses and the end screens.
+    if (UIManager::HasInstance()) UIManager::Instance().UpdateFrame(dt);
+    if (PopUpManager::HasInstance()) PopUpManager::Instance().UpdateFrame(dt);
 }
 
 void GameSession::AfterFrame(float dt) {

@@ -65,6 +65,11 @@ TEST(PrefsTest, MissingKeysAndWrongKindsGiveTheFallback) {
         int number;
         float real;
     };
+    TempDir dir;
+    Prefs loaded(dir.Write("prefs.json", R"({"Huge": 1e300, "Wide": 5000000000})"));
+    EXPECT_EQ(loaded.GetFloat("Huge", -1.0f), -1.0f) << "past a float";
+    EXPECT_EQ(loaded.GetInt("Wide", -1), -1) << "past 32 bits";
+    EXPECT_EQ(loaded.GetFloat("Wide", -1.0f), 5.0e9f);
     const Case cases[] = {
         {"Name", "rex", -1, -1.0f},
         {"Level", "fallback", 4, 4.0f},  // a whole number reads as a float too

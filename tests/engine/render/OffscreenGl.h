@@ -15,8 +15,7 @@
 namespace render_testing {
 
 /// For a fixture's SetUp: a width x height window and its renderer, into window and renderer.
-/// Skips the test when no OpenGL ES context can be made on this machine (fails it when the CI
-/// environment variable is set: there the context is part of the ground), and fails it when the
+/// Skips the test when no OpenGL ES context can be made on this machine, and fails it when the
 /// renderer cannot start; the caller returns when either happened (IsSkipped() or
 /// HasFatalFailure()), and the test body does not run.
 inline void OpenOffscreenGl(int width, int height, const engine::GlRendererSettings& settings,

@@ -4,6 +4,7 @@
 // placed; with DINO_UI_SCREENSHOTS set to a folder it also writes the pictures there:
 //   DINO_UI_SCREENSHOTS=docs/screenshots/ui build/debug/tests/engine_tests --gtest_filter='UiGallery*'
 #include "OffscreenGl.h"
+#include "SkipOrFail.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ImageFile.h"
 #include "engine/scene/GameObject.h"
@@ -51,10 +52,7 @@ class UiGalleryTest : public ::testing::Test {
         text << in.rdbuf();
         ASSERT_TRUE(atlas.LoadFromText(text.str(), description.parent_path(), "UIAtlas"))
             << "the build makes the UI atlas: " << description;
-        if (!engine::TextRenderer::Shared().IsLoaded()) {
-            if (std::getenv("CI") != nullptr) GTEST_FAIL() << "no CJK font under CI";
-            GTEST_SKIP() << "no CJK font on this machine";
-        }
+        if (!engine::TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
         scene = &scenes.CreateEmptyScene("Gallery");
         root = scene->CreateGameObject("Canvas");
         auto* canvas = root->AddComponent<engine::UiCanvas>();

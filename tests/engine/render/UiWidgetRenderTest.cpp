@@ -1,6 +1,7 @@
 // What the controls put on screen: a button's pressed and disabled looks, filled images covering
 // their share, Chinese and English captions side by side, and a scroll view cutting its content
 // to the view.
+#include "SkipOrFail.h"
 #include "UiGlFixture.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
@@ -99,10 +100,7 @@ TEST_F(UiWidgetRenderTest, AFilledImageCoversItsShareOfPixels) {
 }
 
 TEST_F(UiWidgetRenderTest, ChineseAndEnglishCaptionsDraw) {
-    if (!engine::TextRenderer::Shared().IsLoaded()) {
-        if (std::getenv("CI") != nullptr) FAIL() << "no CJK font under CI";
-        GTEST_SKIP() << "no CJK font on this machine";
-    }
+    if (!engine::TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
     GameObject* canvas = ScreenCanvas();
     const struct {
         const char* text;

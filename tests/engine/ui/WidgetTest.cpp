@@ -200,6 +200,17 @@ TEST_F(WidgetTest, ScrollViewDragsWithinItsEdgesAndGlides) {
     }
     EXPECT_GT(last, released + 50.0f) << "it glided";
     EXPECT_EQ(scroll->Velocity(), glm::vec2(0.0f)) << "and stopped";
+
+    // Content destroyed while gliding: the view forgets it.
+    Frame({{1, TouchPhase::Began, {300, 150}}});
+    Frame({{1, TouchPhase::Moved, {300, 200}}});
+    events.Tick(1.0f / 30.0f);
+    Frame({{1, TouchPhase::Ended, {300, 200}}});
+    scene->Destroy(content);
+    scenes.FlushDestroyed();
+    events.Tick(1.0f / 30.0f);
+    EXPECT_EQ(scroll->ScrollBy({0, 10}), glm::vec2(0.0f));
+    EXPECT_EQ(scroll->NormalizedPosition(), glm::vec2(0.0f));
 }
 
 }  // namespace

@@ -322,25 +322,9 @@ TEST_F(AnimalMgrTest, AFleeingCreatureVanishesMidWalkAndTheOneBehindItIsStillTic
     ProbeAnimal* behind = AddProbes(1).front();
     ASSERT_EQ(Mgr().GetEnemyAnimalList().back(), behind);
 
-    int fixedSteps = 0;
-    bool vanished = false;
-    for (int frame = 0; frame < 30 * 40 && !vanished; ++frame) {
-        Mgr().UpdateFrame(kFrameDt);
-        // Five physics steps every three frames, as 0.02 s steps fall in 1/30 s frames.
-        for (int s = 0; s < (frame % 3 == 2 ? 1 : 2); ++s) {
-            Mgr().FixedUpdateFrame(kFixedDt);
-            Physics().Step(kFixedDt);
-            ++fixedSteps;
-            if (Mgr().IsQueued(turtle)) {
-                vanished = true;
-                break;
-            }
-        }
-        if (vanished) break;
-        Mgr().LateUpdateFrame(kFrameDt);
-        world->Tweens().Tick(kFrameDt);
-    }
-
+    const auto fixedBefore = Mgr().fixedUpdateFrameCount;
+    const bool vanished = TickPopulation(Mgr(), 40.0f, [&] { return Mgr().IsQueued(turtle); });
+    const auto fixedSteps = static_cast<int>(Mgr().fixedUpdateFrameCount - fixedBefore);
     ASSERT_TRUE(vanished) << "the turtle never finished its flight";
     EXPECT_EQ(static_cast<int>(Visited("fixed").size()), fixedSteps) << "the creature behind was skipped";
     EXPECT_FALSE(Mgr().IsActiveListed(turtle));

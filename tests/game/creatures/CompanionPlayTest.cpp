@@ -80,32 +80,6 @@ class CompanionPlay : public creature_test::CreatureFixture {
         return out;
     }
 
-    /// Frames (with the physics steps inside them) for every creature listed, until seconds pass
-    /// or until stop answers true; answers whether it stopped early.
-    bool Tick(const std::vector<EnemyAnimal*>& creatures, float seconds,
-              const std::function<bool()>& stop = nullptr) {
-        for (float t = 0.0f; t + 1e-6f < seconds; t += kFrameDt) {
-            carry += kFrameDt;
-            while (carry + 1e-6f >= kFixedDt) {
-                carry -= kFixedDt;
-                for (EnemyAnimal* c : creatures)
-                    c->OnFixedUpdate(kFixedDt);
-                Physics().Step(kFixedDt);
-            }
-            for (EnemyAnimal* c : creatures) {
-                if (c->isWaitForReborn && !c->isActive) {
-                    c->WaitForRebornUpdateFrame(kFrameDt);
-                } else {
-                    c->OnUpdate(kFrameDt);
-                    c->OnLateUpdate(kFrameDt);
-                }
-            }
-            world->Tweens().Tick(kFrameDt);
-            if (stop && stop()) return true;
-        }
-        return false;
-    }
-
     /// The player's bite, light enough never to kill.
     void PlayerNips() { Player().DetectAttackEnemy(Player().attackRange, Player().attackAngle, 1.0f); }
 
@@ -115,12 +89,10 @@ class CompanionPlay : public creature_test::CreatureFixture {
     }
 
     static bool AnyPopUp(game::PopUpType type) {
-        for (const auto& tip : game::PopUpManager::Instance().Queue())
+        for (const auto& tip : game::PopUpManager::Instance().Requests())
             if (tip.popUpType == type) return true;
         return false;
     }
-
-    float carry = 0.0f;
 };
 
 struct LimitCase {
@@ -331,7 +303,7 @@ TEST_F(CompanionPlay, ALostCompanionFreesItsSlotAndComesBackUnrecruitedAtItsSpaw
     const int coins = save.Coin();
     const float kills = game::GameData::Instance().killCount;
     const auto reports = game::MissionCheckManager::Instance().killReports;
-    game::PopUpManager::Instance().ClearQueue();
+    game::PopUpManager::Instance().ClearRequests();
 
     EXPECT_TRUE(lost->BeAttack(lost->maxHp + 1.0f, nullptr));
     EXPECT_TRUE(lost->isDead);

@@ -6,9 +6,10 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/ObjectPool.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/time/FrameLoop.h"
 #include "game/core/GamePSPool.h"
 #include "game/core/ResourcesManager.h"
+#include "game/creatures/AnimalMgr.h"
 #include "game/creatures/CreatureComponents.h"
 #include "game/creatures/states/Steering.h"
 #include "game/data/tables/EnemyAnimalData.h"
@@ -19,7 +20,16 @@
 #include "game/player/SelfAnimal.h"
 #include "game/run/GameScene.h"
 
+#include <cmath>
+
 namespace creature_test {
+namespace {
+
+bool WaitsForRespawn(const game::EnemyAnimal& creature) {
+    return creature.isWaitForReborn && !creature.isActive;
+}
+
+}  // namespace
 
 void CreatureFixture::SetUp() {
     MakeWorld(testing_support::ShippedResources());
@@ -38,7 +48,34 @@ void CreatureFixture::SetUp() {
     // The effects (dizzy, sneer, hits) come from the scene's effect pool.
     effects = GetScene().CreateGameObject("GamePSPool")->AddComponent<game::GamePSPool>();
     effects->Init();
-    fixedCarry = 0.0f;
+    InstallLoopHooks();
+}
+
+void CreatureFixture::InstallLoopHooks() {
+    // The creatures' ticks where the game's manager puts them: the steering before the physics
+    // step, the frame tick, then the late tick with the corpse queue after it.
+    engine::FrameHooks& hooks = world->Loop().Hooks();
+    hooks.fixedStep = [this](float fixdt) {
+        if (!ticking.fixed) return;
+        if (ticking.manager != nullptr) ticking.manager->FixedUpdateFrame(fixdt);
+        for (game::EnemyAnimal* c : ticking.creatures)
+            c->OnFixedUpdate(fixdt);
+        Physics().Step(fixdt);
+    };
+    hooks.frame = [this](float dt) {
+        if (!ticking.frame) return;
+        if (ticking.manager != nullptr) ticking.manager->UpdateFrame(dt);
+        for (game::EnemyAnimal* c : ticking.creatures)
+            if (!WaitsForRespawn(*c)) c->OnUpdate(dt);
+    };
+    hooks.afterFrame = [this](float dt) {
+        if (!ticking.frame) return;
+        if (ticking.manager != nullptr) ticking.manager->LateUpdateFrame(dt);
+        for (game::EnemyAnimal* c : ticking.creatures)
+            if (!WaitsForRespawn(*c)) c->OnLateUpdate(dt);
+        for (game::EnemyAnimal* c : ticking.creatures)
+            if (WaitsForRespawn(*c)) c->WaitForRebornUpdateFrame(dt);
+    };
 }
 
 void CreatureFixture::TearDown() {
@@ -127,40 +164,55 @@ game::Animal* CreatureFixture::AddVictim(const glm::vec3& position, int layer) {
     return animal;
 }
 
-void CreatureFixture::StepFrame(game::EnemyAnimal& creature, float dt) {
-    if (creature.isWaitForReborn && !creature.isActive) {
-        creature.WaitForRebornUpdateFrame(dt);
-    } else {
-        creature.OnUpdate(dt);
-        creature.OnLateUpdate(dt);
+bool CreatureFixture::Drive(Ticking what, float seconds, float dt, const std::function<bool()>& stop) {
+    const float rate = 1.0f / dt;
+    const int framesPerSecond = static_cast<int>(std::lround(rate));
+    DINO_ASSERT(std::fabs(rate - static_cast<float>(framesPerSecond)) < 1e-3f &&
+                "a frame time of a whole frame rate");
+    engine::FrameLoop& loop = world->Loop();
+    loop.SetTargetFrameRate(framesPerSecond);
+    if (dt > loop.MaximumDeltaTime()) loop.SetMaximumDeltaTime(dt);
+    ticking = std::move(what);
+    bool stopped = false;
+    for (float t = 0.0f; t + 1e-6f < seconds; t += dt) {
+        loop.RunFrame();
+        if (stop && stop()) {
+            stopped = true;
+            break;
+        }
     }
-    world->Tweens().Tick(dt);
+    ticking = Ticking{};
+    return stopped;
 }
 
-void CreatureFixture::StepFixed(game::EnemyAnimal& creature, float dt) {
-    creature.OnFixedUpdate(dt);
-    Physics().Step(dt);
+void CreatureFixture::StepFrame(game::EnemyAnimal& creature, float dt) {
+    Drive({{&creature}, nullptr, false, true}, dt, dt);
+}
+
+void CreatureFixture::StepFixed(game::EnemyAnimal& creature) {
+    Drive({{&creature}, nullptr, true, false}, kFixedDt, kFixedDt);
 }
 
 void CreatureFixture::Run(game::EnemyAnimal& creature, float seconds, float dt) {
-    for (float t = 0.0f; t + 1e-6f < seconds; t += dt) {
-        fixedCarry += dt;
-        while (fixedCarry + 1e-6f >= kFixedDt) {
-            fixedCarry -= kFixedDt;
-            StepFixed(creature);
-        }
-        StepFrame(creature, dt);
-    }
+    Drive({{&creature}, nullptr, true, true}, seconds, dt);
 }
 
 void CreatureFixture::RunFrames(game::EnemyAnimal& creature, float seconds, float dt) {
-    for (float t = 0.0f; t + 1e-6f < seconds; t += dt)
-        StepFrame(creature, dt);
+    Drive({{&creature}, nullptr, false, true}, seconds, dt);
 }
 
 void CreatureFixture::RunFixed(game::EnemyAnimal& creature, float seconds) {
-    for (float t = 0.0f; t + 1e-6f < seconds; t += kFixedDt)
-        StepFixed(creature);
+    Drive({{&creature}, nullptr, true, false}, seconds, kFixedDt);
+}
+
+bool CreatureFixture::Tick(const std::vector<game::EnemyAnimal*>& creatures, float seconds,
+                           const std::function<bool()>& stop) {
+    return Drive({creatures, nullptr, true, true}, seconds, kFrameDt, stop);
+}
+
+bool CreatureFixture::TickPopulation(game::AnimalMgr& manager, float seconds,
+                                     const std::function<bool()>& stop) {
+    return Drive({{}, &manager, true, true}, seconds, kFrameDt, stop);
 }
 
 }  // namespace creature_test

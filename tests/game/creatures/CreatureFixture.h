@@ -1,7 +1,10 @@
 // CreatureFixture: a headless World over the shipped resources and the build's generated content,
 // with the game's and the creatures' prefab components registered, a flat ground on layer 10
 // (top at y = 0, tagged "Terrain"), the effect pool, the real player character, and helpers that build
-// creature bodies from their prefabs and step their ticks and the physics world by hand.
+// creature bodies from their prefabs and run the World's frame loop over them: the creatures' ticks
+// go in its phases as the game's manager puts them (fixed step and physics, frame, after-frame),
+// and the loop keeps the time, the fixed-step carry, the delayed calls, the tweens and the end of
+// frame destruction as it does in the game.
 #pragma once
 
 #include "WorldFixture.h"
@@ -15,9 +18,12 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
+class AnimalMgr;
 class GamePSPool;
 class SelfAnimal;
 }  // namespace game
@@ -55,17 +61,24 @@ class CreatureFixture : public testing_support::WorldFixture {
     static game::MapAnimalSingleDataParam Entry(int animalId, const glm::vec3& pos, float yawDeg,
                                                 float rebornTime);
 
-    /// One frame of a creature: OnUpdate then OnLateUpdate (its corpse queue tick when it waits
-    /// for respawn), then the tweens.
+    /// One frame of a creature without physics: OnUpdate in the frame phase, OnLateUpdate (or its
+    /// corpse queue tick when it waits for respawn) after it. dt is a whole frame rate's frame time.
     void StepFrame(game::EnemyAnimal& creature, float dt = kFrameDt);
-    /// One physics step of a creature: OnFixedUpdate, then the physics world.
-    void StepFixed(game::EnemyAnimal& creature, float dt = kFixedDt);
+    /// One fixed step of a creature without its frame ticks: OnFixedUpdate, then the physics world.
+    void StepFixed(game::EnemyAnimal& creature);
     /// Frames of dt until seconds have passed, with the physics steps that fall inside them.
     void Run(game::EnemyAnimal& creature, float seconds, float dt = kFrameDt);
-    /// Only the frame ticks (no physics) for seconds, in steps of dt.
+    /// Only the frame ticks (no physics) for seconds, in frames of dt.
     void RunFrames(game::EnemyAnimal& creature, float seconds, float dt = kFrameDt);
-    /// Only the physics ticks for seconds, in fixed steps.
+    /// Only the fixed steps for seconds, one per frame.
     void RunFixed(game::EnemyAnimal& creature, float seconds);
+    /// Frames (with the physics steps inside them) for every creature listed, until seconds pass
+    /// or until stop answers true after a frame; answers whether it stopped early.
+    bool Tick(const std::vector<game::EnemyAnimal*>& creatures, float seconds,
+              const std::function<bool()>& stop = nullptr);
+    /// Frames with their physics steps in which the population manager ticks its creatures, as the
+    /// game manager has it do, until seconds pass or stop answers true after a frame.
+    bool TickPopulation(game::AnimalMgr& manager, float seconds, const std::function<bool()>& stop = nullptr);
     /// A plain animal with a sphere collider (radius 0.5) on a layer, active, 100 health: a stand-in
     /// target or attacker.
     game::Animal* AddVictim(const glm::vec3& position, int layer = game::Animal::kCreatureLayer);
@@ -79,7 +92,19 @@ class CreatureFixture : public testing_support::WorldFixture {
     game::GamePSPool* effects = nullptr;
 
   private:
-    float fixedCarry = 0.0f;
+    void InstallLoopHooks();
+    /// Which creatures the loop's hooks tick, and in which phases.
+    struct Ticking {
+        std::vector<game::EnemyAnimal*> creatures;
+        /// Ticks its own lists in place of creatures.
+        game::AnimalMgr* manager = nullptr;
+        bool fixed = false;
+        bool frame = false;
+    };
+    /// Runs the frame loop at dt for seconds (frames counted as t += dt while t < seconds).
+    bool Drive(Ticking what, float seconds, float dt, const std::function<bool()>& stop = nullptr);
+
+    Ticking ticking;
 };
 
 }  // namespace creature_test

@@ -49,7 +49,7 @@ constexpr int kRecruit = 14;  // Friend
 class EnemyAnimalTest : public CreatureFixture {
   protected:
     std::vector<game::PopUpTipRequest> PopUps() {
-        const auto& queue = game::PopUpManager::Instance().Queue();
+        const auto& queue = game::PopUpManager::Instance().Requests();
         return {queue.begin(), queue.end()};
     }
     static int CountPopUps(const std::vector<game::PopUpTipRequest>& tips, game::PopUpType type) {
@@ -172,8 +172,7 @@ TEST_P(CreatureBodyTest, StrikeClipHitsThePlayerThroughItsAttackEvent) {
     creature->ap = 7.0f;
     const float before = self.curHp();
     creature->animMgr->DoAttack();
-    for (int i = 0; i < 90; ++i)
-        creature->OnUpdate(kFrameDt);
+    RunFrames(*creature, 3.0f);
     EXPECT_LT(self.curHp(), before) << kind.prefab << ": the attack clip has no working \"Attack\" event";
 }
 
@@ -416,7 +415,7 @@ TEST_F(EnemyAnimalTest, HitsOnADeadSleepingOrSinkingCreatureAreIgnored) {
         if (setup == Setup::Dead) grazer->isDead = true;
         if (setup == Setup::Asleep) grazer->isActive = false;
         if (setup == Setup::Sinking) grazer->isWaitForReborn = true;
-        game::PopUpManager::Instance().ClearQueue();
+        game::PopUpManager::Instance().ClearRequests();
         const float hp = grazer->curHp();
         EXPECT_FALSE(grazer->BeAttack(hp * 2.0f, &Player()));
         EXPECT_EQ(grazer->curHp(), hp);
@@ -468,7 +467,7 @@ TEST_F(EnemyAnimalTest, HitShowsTheDamageAsAPopUpOfTheKindsSide) {
                           Case{kRecruit, 3.25f, game::PopUpType::BeDamage, "3.25"}}) {
         EnemyAnimal* creature = SpawnCreature(c.id, glm::vec3(4.0f, 0.0f, 0.0f));
         ASSERT_NE(creature, nullptr);
-        game::PopUpManager::Instance().ClearQueue();
+        game::PopUpManager::Instance().ClearRequests();
         creature->BeAttack(c.damage, &Player());
         const auto tips = PopUps();
         ASSERT_EQ(tips.size(), 1u) << c.id;
@@ -543,7 +542,7 @@ TEST_F(EnemyAnimalTest, DeathPaysTheKillCoinsIntoTheRunAndTheSaveAndShowsTheRewa
     const int coin = hunter->killCoin;
     const float exp = hunter->killExp;
     ASSERT_GT(coin, 0);
-    game::PopUpManager::Instance().ClearQueue();
+    game::PopUpManager::Instance().ClearRequests();
 
     EXPECT_TRUE(hunter->BeAttack(hunter->curHp(), &Player()));
 

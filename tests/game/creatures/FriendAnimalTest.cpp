@@ -60,34 +60,6 @@ class FriendAnimalTest : public creature_test::CreatureFixture {
 
     static StateType State(const EnemyAnimal& c) { return c.curStateType; }
     static bool Has(const EnemyAnimal& c, StateType type) { return c.GetFSM()->HasState(type); }
-
-    /// Frames (with the physics steps inside them) for every creature listed, until seconds pass
-    /// or until stop answers true; answers whether it stopped early.
-    bool Tick(const std::vector<EnemyAnimal*>& creatures, float seconds,
-              const std::function<bool()>& stop = nullptr) {
-        for (float t = 0.0f; t + 1e-6f < seconds; t += kFrameDt) {
-            carry += kFrameDt;
-            while (carry + 1e-6f >= kFixedDt) {
-                carry -= kFixedDt;
-                for (EnemyAnimal* c : creatures)
-                    c->OnFixedUpdate(kFixedDt);
-                Physics().Step(kFixedDt);
-            }
-            for (EnemyAnimal* c : creatures) {
-                if (c->isWaitForReborn && !c->isActive) {
-                    c->WaitForRebornUpdateFrame(kFrameDt);
-                } else {
-                    c->OnUpdate(kFrameDt);
-                    c->OnLateUpdate(kFrameDt);
-                }
-            }
-            world->Tweens().Tick(kFrameDt);
-            if (stop && stop()) return true;
-        }
-        return false;
-    }
-
-    float carry = 0.0f;
 };
 
 /// The machine's refusal lines (duplicate registration, removal, change to an absent state).
@@ -456,7 +428,7 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     engine::LogCapture log;
     const float kills = game::GameData::Instance().killCount;
     auto& popUps = game::PopUpManager::Instance();
-    popUps.ClearQueue();
+    popUps.ClearRequests();
 
     EXPECT_TRUE(f->BeAttack(f->maxHp + 1.0f, nullptr));
     EXPECT_TRUE(f->isDead);
@@ -466,7 +438,7 @@ TEST_F(FriendAnimalTest, AnUnrecruitedOneDiesLikeANeutralCreatureAndComesBackUnr
     EXPECT_EQ(game::MissionCheckManager::Instance().killReports, 1);
     bool coin = false;
     bool exp = false;
-    for (const auto& tip : popUps.Queue()) {
+    for (const auto& tip : popUps.Requests()) {
         coin = coin || tip.popUpType == game::PopUpType::Coin;
         exp = exp || tip.popUpType == game::PopUpType::Exp;
     }

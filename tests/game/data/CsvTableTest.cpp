@@ -584,6 +584,32 @@ TEST_F(CsvTableTest, ValidateReportsMissingColumnsAndBadCellsAtTheirPlaces) {
     }
 }
 
+TEST_F(CsvTableTest, TheLoadLogsMissingColumnsAndOverLongRowsAsTheCheckerReportsThem) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> logged;  // empty: a table of the right shape logs nothing
+    };
+    const Case cases[] = {
+        {"right shape", Lines(kRexTri, "\n"), {}},
+        {"missing column", "ID,Name\n1,Rex\n", {"Probe.csv:1: missing column \"Speed\" (float)"}},
+        {"over-long row",
+         "ID,Name,Speed\n1,Rex,2.5\n2,Tri,1,extra\n",
+         {"Probe.csv:3:4: row \"2\" has 4 fields where the header has 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        ProbeTable& table = Load(c.text);
+        EXPECT_TRUE(table.IsLoaded());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.logged.size());
+        for (const std::string& line : c.logged)
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Error, line)) << line;
+        // Logged, not recorded: the checker's Validate reports each once.
+        EXPECT_EQ(table.Validate().size(), c.logged.size());
+    }
+}
+
 TEST_F(CsvTableTest, ValidateUsesTheClassColumnsAndPassesAGoodTable) {
     ProbeTable& table = Load(Lines(kRexTri, "\r\n"));
     EXPECT_TRUE(table.Validate().empty());

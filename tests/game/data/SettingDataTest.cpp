@@ -126,6 +126,11 @@ TEST_P(SettingDataPartial, KeysAbsentOrWrongKeepTheirDefaults) {
     EXPECT_EQ(Settings().settingData.cameraVisual, c.camera);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) > 0, c.warns);
     EXPECT_EQ(File(), c.text) << "loading must not rewrite the file";
+    // A file whose values were reset or brought into range is copied first.
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(DataDir()))
+        copies += entry.path().filename().string().rfind("SettingJsonData.broken-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(copies, c.warns ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"camera_locked", R"({"cameraVisual":1})", 1.0f, DevicesQualityLevel::High,
                     CameraVisual::Lock, false},
         PartialCase{"wrong_types", R"({"musicVol":"loud","forceSetQualityLevel":7,"cameraVisual":true})",
-                    1.0f, DevicesQualityLevel::High, CameraVisual::Free, true}),
+                    1.0f, DevicesQualityLevel::High, CameraVisual::Free, true},
+        PartialCase{"volume_above_one", R"({"musicVol":7.5})", 1.0f, DevicesQualityLevel::High,
+                    CameraVisual::Free, true},
+        PartialCase{"volume_below_zero", R"({"musicVol":-2})", 0.0f, DevicesQualityLevel::High,
+                    CameraVisual::Free, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingDataTest, AFileThatDoesNotParseIsKeptAsideAndTheDefaultsAreWritten) {

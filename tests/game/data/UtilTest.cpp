@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -161,10 +162,34 @@ TEST(UtilIsSameDay, DayOfYearCountsLeapDays) {
     EXPECT_EQ(At(2024, 13, 1).DayOfYear(), 0);
 }
 
-TEST(UtilIsSameDay, NowIsAValidDate) {
-    const LocalDateTime now = LocalDateTime::Now();
-    EXPECT_TRUE(now.IsValid());
-    EXPECT_TRUE(Util::IsSameDay(now, now));
+// Now() reads the C library's broken-down local time, whose years count from 1900 and months
+// from 0: FromTm turns those into the calendar's own numbers.
+TEST(UtilLocalDateTime, FromTmCountsYearsFromOneAndMonthsFromOne) {
+    const auto tmOf = [](int year, int month0, int day, int hour, int minute, int second) {
+        std::tm tm{};
+        tm.tm_year = year - 1900;
+        tm.tm_mon = month0;
+        tm.tm_mday = day;
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        tm.tm_sec = second;
+        return tm;
+    };
+    struct Case {
+        const char* what;
+        std::tm tm;
+        LocalDateTime expected;
+    };
+    const Case cases[] = {
+        {"first second of a year", tmOf(2025, 0, 1, 0, 0, 0), LocalDateTime{2025, 1, 1, 0, 0, 0}},
+        {"leap day", tmOf(2024, 1, 29, 13, 45, 7), LocalDateTime{2024, 2, 29, 13, 45, 7}},
+        {"last second of a year", tmOf(1999, 11, 31, 23, 59, 59), LocalDateTime{1999, 12, 31, 23, 59, 59}},
+    };
+    for (const Case& c : cases) {
+        const LocalDateTime got = LocalDateTime::FromTm(c.tm);
+        EXPECT_EQ(got, c.expected) << c.what;
+        EXPECT_TRUE(got.IsValid()) << c.what;
+    }
 }
 
 }  // namespace

@@ -40,17 +40,48 @@ TEST_F(AnimatorBuilderTest, EveryLayoutDefinesTheNineParametersAndOnlyThePlayerH
     EXPECT_EQ(rex->States()[static_cast<std::size_t>(rex->DefaultState())].name, "Idle");
 }
 
-TEST_F(AnimatorBuilderTest, ClipsTakeTheirLengthsAndEventsFromTheTables) {
-    const auto clips = game::BuildAnimationClips("bawanglong");
-    ASSERT_EQ(clips->Count(), 14u);
+// A model's clips from a small pair of clip tables: only that model's rows, frame ranges as
+// lengths at 30 frames a second, the loop flag, and each event on its own clip in time order with
+// its parameters.
+class ClipTableTest : public testing_support::WorldFixture {
+  protected:
+    void SetUp() override {
+        root.Write("Data/CSV/AnimatorData.csv",
+                   "ID,ModelName,AnimationName,FirstFrame,LastFrame,Loop\n"
+                   "1,rex,Idle,0,90,True\n"
+                   "2,other,Attack,0,15,True\n"
+                   "3,rex,Attack,91,121,False\n");
+        root.Write(
+            "Data/CSV/AnimatorEventData.csv",
+            "ID,ModelName,AnimationName,FunctionName,Time,FloatParameter,IntParameter,StringParameter\n"
+            "1,rex,Attack,AttackEnd,0.90,0.0,0,\n"
+            "2,other,Attack,Blink,0.20,0.0,0,\n"
+            "3,rex,Attack,AttackStart,0.10,1.5,2,roar\n");
+        MakeWorld(root.Path());
+    }
+    testing_support::TempDir root;
+};
+
+TEST_F(ClipTableTest, AModelTakesOnlyItsOwnRowsWithLengthsLoopsAndEventsInTimeOrder) {
+    const auto clips = game::BuildAnimationClips("rex");
+    EXPECT_EQ(clips->Count(), 2u);
+    const engine::AnimationClip* idle = clips->Find("Idle");
     const engine::AnimationClip* attack = clips->Find("Attack");
+    ASSERT_NE(idle, nullptr);
     ASSERT_NE(attack, nullptr);
-    EXPECT_NEAR(attack->Length(), 1.0f, 1e-5f);
+    EXPECT_NEAR(idle->Length(), 3.0f, 1e-5f);
+    EXPECT_TRUE(idle->IsLooping());
+    EXPECT_NEAR(attack->Length(), 1.0f, 1e-5f) << "the other model's Attack row is not this one's";
     EXPECT_FALSE(attack->IsLooping());
-    ASSERT_EQ(attack->Events().size(), 3u);
-    EXPECT_EQ(attack->Events()[1].functionName, "Attack");
-    EXPECT_FLOAT_EQ(attack->Events()[1].time, 0.45f);
-    EXPECT_EQ(clips->Find("Skill2")->Events()[0].functionName, "SKill2Start");
+    EXPECT_TRUE(idle->Events().empty());
+    ASSERT_EQ(attack->Events().size(), 2u) << "the other model's event stays with it";
+    const engine::AnimationEvent& start = attack->Events()[0];
+    EXPECT_EQ(start.functionName, "AttackStart");
+    EXPECT_FLOAT_EQ(start.time, 0.10f);
+    EXPECT_FLOAT_EQ(start.floatParameter, 1.5f);
+    EXPECT_EQ(start.intParameter, 2);
+    EXPECT_EQ(start.stringParameter, "roar");
+    EXPECT_EQ(attack->Events()[1].functionName, "AttackEnd");
     EXPECT_EQ(game::BuildAnimationClips("nobody")->Count(), 0u);
 }
 

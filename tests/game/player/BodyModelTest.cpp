@@ -363,8 +363,10 @@ TEST_F(BodyModelTest, UpdateAllPosesEveryLiveBodyAndForgetsDestroyedOnes) {
     EXPECT_GT(AngleDegrees(tailB->GetTransform().LocalRotation()), 0.5f);
     scene->Destroy(&b->Owner());
     scene->FlushDestroyed();
-    BodyModel::UpdateAll(0.5f);  // must not touch the destroyed body
-    SUCCEED();
+    const glm::quat swayedA = tailA->GetTransform().LocalRotation();
+    BodyModel::UpdateAll(0.5f);  // must not touch the destroyed body (the sanitizer build sees it)
+    EXPECT_GT(AngleDegrees(glm::inverse(swayedA) * tailA->GetTransform().LocalRotation()), 0.1f)
+        << "the live body is still posed";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +41,11 @@ class GameLoopTest : public GameCoreFixture {
   protected:
     GameMgr& Mgr() { return *GameMgr::Instance(); }
     game::UIManager& Ui() { return game::UIManager::Instance(); }
-    int PanelsShown() { return static_cast<int>(Ui().ShownPanels().size()); }
+    /// Panels shown by the run (the loading screen's start screen is left out).
+    int PanelsShown() {
+        return static_cast<int>(std::count_if(Ui().ShownPanels().begin(), Ui().ShownPanels().end(),
+                                              [](PanelType p) { return p != PanelType::MainUIPanel; }));
+    }
 };
 
 TEST_F(GameLoopTest, ManagersStartInTheFixedOrderEachSeeingWhatCameBefore) {

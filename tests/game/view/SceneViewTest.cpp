@@ -40,7 +40,11 @@ class SceneViewTest : public gamecore_test::GameCoreFixture {};
 TEST_F(SceneViewTest, WiresTheGameSceneForTheRendererOnce) {
     StartGame();
     engine::SceneManager& scenes = world->Scenes();
-    EXPECT_TRUE(scenes.FindComponents<engine::RenderComponent>().empty()) << "headless scenes draw nothing";
+    // The panels' interface is part of the game (scripts read and press it); the world is not.
+    for (engine::RenderComponent* r : scenes.FindComponents<engine::RenderComponent>()) {
+        EXPECT_TRUE(r->Kind() == engine::RenderKind::UiCanvas || r->Kind() == engine::RenderKind::UiElement)
+            << "headless scenes draw no world: " << r->Owner().Name();
+    }
 
     SceneView view;
     view.Update(*world);
