@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/world/World.h"
+#include "game/core/IslandEdge.h"
 #include "game/core/ResourcesManager.h"
 #include "game/creatures/AnimalMgr.h"
 #include "game/creatures/HpSliderManager.h"
@@ -293,11 +294,17 @@ void FriendAnimal::ChaseTarget(Animal* animal) {
 void FriendAnimal::SetFollowPosImmediate() {
     if (mTransform == nullptr) return;
     glm::vec3 pos = GetFollowPos();
-    mTransform->SetPosition(pos);
     engine::PhysicsWorld& physics = engine::World::Get().Physics();
     const std::uint32_t groundMask = engine::PhysicsWorld::LayerBit(engine::PhysicsWorld::kLayerGround);
     const glm::vec3 down(0.0f, -1.0f, 0.0f);
     engine::RaycastHit hit;
+    // A slot past the island's edge (the player stands at it): the companion comes to the
+    // player's own place instead of over nothing.
+    if (followTarget != nullptr &&
+        !physics.Raycast(pos + glm::vec3(0.0f, kEdgeProbeUp, 0.0f), down, kEdgeProbeLength, groundMask, &hit,
+                         engine::QueryTriggers::Ignore))
+        pos = followTarget->Position();
+    mTransform->SetPosition(pos);
     if (physics.Raycast(pos, down, kGroundRayLength, groundMask, &hit)) {
         float d = hit.distance;
         if (d < kGroundClearance) d -= kGroundClearance;

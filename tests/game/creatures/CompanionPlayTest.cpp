@@ -5,6 +5,7 @@
 #include "CreatureFixture.h"
 #include "game/core/GameCoreFixture.h"
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/resources/ObjectPool.h"
@@ -175,6 +176,35 @@ TEST_F(CompanionPlay, ResetFriendPosStandsEachCompanionInItsSlotBehindThePlayer)
         EXPECT_NEAR(glm::dot(offset, right), s.side, 1e-3f);
         EXPECT_EQ(f->curStateType, StateType::Wait);
     }
+}
+
+TEST_F(CompanionPlay, ASlotPastTheGroundsEdgeBringsTheCompanionToThePlayerInstead) {
+    SetPlayerLevel(10);
+    MovePlayer(glm::vec3(0.0f));
+    std::vector<FriendAnimal*> friends = RecruitMany(3);
+    ASSERT_EQ(friends.size(), 3u);
+    // The ground becomes a 20 x 20 slab whose east edge is a unit to the player's right, so the
+    // slot behind on the right (2.5 to the right) lies over nothing; the others are on the slab.
+    GetScene().Destroy(ground);
+    GetScene().FlushDestroyed();
+    engine::GameObject* slab = GetScene().CreateGameObject("Slab");
+    slab->SetLayer(game::kGroundLayer);
+    slab->GetTransform().SetPosition(glm::vec3(0.0f, -0.5f, 0.0f));
+    slab->AddComponent<engine::BoxCollider>(Physics(), glm::vec3(20.0f, 1.0f, 20.0f));
+    ground = slab;
+    MovePlayer(glm::vec3(9.0f, 0.0f, 0.0f));
+    player->GetTransform().SetRotation(game::steering::YawRotation(0.0f));
+    StepPhysics();
+    Player().ResetFriendPos();
+
+    const glm::vec3 p = player->GetTransform().Position();
+    const glm::vec3 offEdge = friends[0]->GetTransform()->Position();
+    EXPECT_LE(offEdge.x, 10.0f) << "slot 0 stands over the slab, not past its edge";
+    EXPECT_NEAR(offEdge.x, p.x, 1e-3f);
+    EXPECT_NEAR(offEdge.z, p.z, 1e-3f);
+    // The slots over the slab are kept.
+    EXPECT_NEAR(friends[1]->GetTransform()->Position().z, p.z - 2.5f, 1e-3f);
+    EXPECT_NEAR(friends[2]->GetTransform()->Position().x, p.x - 2.5f, 1e-3f);
 }
 
 TEST_F(CompanionPlay, ACompanionStandsByFollowsThePlayerWhoWalksOffAndStandsByAgainOnArrival) {

@@ -1,8 +1,9 @@
 // PopulationInvariants: what must hold of the island's population after every frame of play:
 // each creature in exactly one list (companions restored from the save and pooled may leave
 // both), health within its range, nobody off the island or below the ground, no dead companion
-// following; and, while the spawned population settles, that nobody floats on another body.
-// It also counts deaths and respawns, so a soak can tell that there was a fight.
+// following (and, while the spawned population settles, nobody floating on another body). A body may stand past the terrain's edge by less than its own size (it still rests on
+// the edge), never farther and never below the edge's ground. It also counts deaths and respawns, so a soak
+// can tell that there was a fight.
 #pragma once
 
 #include "engine/geometry/Heightmap.h"
@@ -15,6 +16,8 @@
 #include "game/creatures/FriendAnimal.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +33,8 @@ class PopulationInvariants {
     /// How far below the ground a body's origin may be: contact slop, and a sinking corpse goes 2 down.
     static constexpr float kBelowGroundSlack = 0.5f;
     static constexpr float kSinkSlack = 2.6f;
+    /// How far past the terrain's edge a body's origin may stand while its body rests on the edge.
+    static constexpr float kEdgeSlack = 1.0f;
 
     PopulationInvariants(std::vector<game::EnemyAnimal*> population, const engine::Heightmap& ground)
         : population(std::move(population)),
@@ -65,10 +70,15 @@ class PopulationInvariants {
             if (ea.curHp() < 0.0f || ea.curHp() > ea.maxHp)
                 fault(fmt::format("{} health {} outside 0..{}", who, ea.curHp(), ea.maxHp));
             const glm::vec3 p = ea.GetTransform()->Position();
-            if (!ground.Contains(p.x, p.z)) fault(fmt::format("{} off the island at {},{}", who, p.x, p.z));
+            // The nearest point of the island: the body's own place, or the edge it stands past.
+            const glm::vec2 lo = ground.BoundsMin(), hi = ground.BoundsMax();
+            const glm::vec2 on = glm::clamp(glm::vec2(p.x, p.z), lo, hi);
+            if (glm::length(on - glm::vec2(p.x, p.z)) > kEdgeSlack)
+                fault(fmt::format("{} off the island at {},{}", who, p.x, p.z));
             const float slack = ea.isWaitForReborn ? kSinkSlack : kBelowGroundSlack;
-            if (ea.isActive && ground.Contains(p.x, p.z) && p.y < ground.HeightAt(p.x, p.z) - slack)
-                fault(fmt::format("{} below the ground: y {} under {}", who, p.y, ground.HeightAt(p.x, p.z)));
+            if (ea.isActive && p.y < ground.HeightAt(on.x, on.y) - slack)
+                fault(
+                    fmt::format("{} below the ground: y {} under {}", who, p.y, ground.HeightAt(on.x, on.y)));
             if (companion != nullptr && companion->isFriend &&
                 (ea.isDead || ea.curStateType == game::StateType::Death))
                 fault(who + " follows the player while dead");

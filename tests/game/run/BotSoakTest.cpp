@@ -43,6 +43,17 @@ constexpr float kAboveGroundSlack = 1.5f;
 constexpr int kLongestFallFrames = 3 * kFramesPerSecond;
 constexpr float kBelowGroundSlack = 0.6f;
 constexpr float kLongestStuckSeconds = 60.0f;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 int EnvInt(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -136,18 +147,22 @@ TEST_F(BotSoakTest, TheBotPlaysAndTheGameStaysSound) {
     EXPECT_GT(s.drinks, 0);
     EXPECT_GT(s.pointsSpent, 0);
     EXPECT_GT(s.recruits, 0);
-    // Memory levels off: what the first minute built is most of what the run holds.
+    // Memory levels off: what the first minute built is most of what the run holds. Under the
+    // address sanitizer freed blocks wait in its quarantine (256 MB by default) and its allocator
+    // keeps what it had, so the resident size there says nothing of the game's own.
     ASSERT_GE(memory.size(), 2u);
-    EXPECT_LT(memory.back() - memory[1], 256.0) << ::testing::PrintToString(memory);
+    if (!kAddressSanitizer) EXPECT_LT(memory.back() - memory[1], 256.0) << ::testing::PrintToString(memory);
 
     const std::string summary = fmt::format(
-        "bot soak: {} min, seed {}: {} attacks, {} creature deaths, {} respawns, {} eats, {} drinks, {} "
+        "bot soak: {} min played, seed {}: {} attacks, {} creature deaths, {} respawns, {} eats, {} drinks, "
+        "{} "
         "recruits, "
         "{} points, {} revives, {} restarts, {} detours, longest stuck {:.1f} s; memory {:.0f} MB after a "
         "minute, "
         "{:.0f} MB at the end",
-        minutes, seed, s.attacks, invariants.Deaths(), invariants.Respawns(), s.eats, s.drinks, s.recruits,
-        s.pointsSpent, s.revives, s.restarts, s.detours, s.longestStuck, memory[1], memory.back());
+        frame / (60 * kFramesPerSecond), seed, s.attacks, invariants.Deaths(), invariants.Respawns(), s.eats,
+        s.drinks, s.recruits, s.pointsSpent, s.revives, s.restarts, s.detours, s.longestStuck, memory[1],
+        memory.back());
     std::printf("%s\n", summary.c_str());
     RecordProperty("summary", summary);
 }

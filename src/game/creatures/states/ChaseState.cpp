@@ -20,7 +20,7 @@ void ChaseState::StateFixedUpdate(float deltaTime) {
     engine::Transform& transform = *animal.GetTransform();
     if (animal.rigidBody != nullptr && (!disEnough || tooClose)) {
         const float speed = tooClose ? -animal.walkSpeed : animal.walkSpeed;
-        steering::ApplyVelocityToward(*animal.rigidBody, transform.Forward() * speed, maxV);
+        steering::MoveToward(*animal.rigidBody, transform, transform.Forward() * speed, maxV);
     }
     if (!angleEnough && animal.attackTarget != nullptr) {
         targetRotation = steering::YawToward(transform.Position(), animal.attackTarget->Position());

@@ -52,14 +52,17 @@ void TurnToward(engine::Transform& transform, const glm::quat& target, float fac
     transform.SetRotation(glm::normalize(glm::slerp(current, target, t)));
 }
 
+void MoveToward(engine::RigidBody& body, const engine::Transform& transform, const glm::vec3& wanted,
+                float maxV) {
+    // The island's edge holds a creature: it stops where no ground lies ahead of its way.
+    const bool ground = GroundAhead(transform.Position(), wanted, SelfAnimal::kGroundLayer);
+    ApplyVelocityToward(body, ground ? wanted : glm::vec3(0.0f), maxV);
+}
+
 void Step(engine::RigidBody* body, engine::Transform& transform, float speed, float maxV,
           const glm::quat& targetRotation, float turnFactor) {
     if (body != nullptr) {
-        // The island's edge holds a creature: it stops where no ground lies ahead.
-        const glm::vec3 forward = transform.Forward();
-        const bool ground =
-            speed == 0.0f || GroundAhead(transform.Position(), forward * speed, SelfAnimal::kGroundLayer);
-        ApplyVelocityToward(*body, ground ? forward * speed : glm::vec3(0.0f), maxV);
+        MoveToward(*body, transform, transform.Forward() * speed, maxV);
         ApplyExtraGravity(*body);
     }
     TurnToward(transform, targetRotation, turnFactor);

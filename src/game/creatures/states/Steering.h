@@ -26,14 +26,17 @@ glm::quat YawToward(const glm::vec3& from, const glm::vec3& to);
 /// Velocity change toward `wanted`: (wanted - velocity) with x and z each clamped to -maxV..maxV,
 /// applied at once whatever the mass; the vertical velocity is left to gravity.
 void ApplyVelocityToward(engine::RigidBody& body, const glm::vec3& wanted, float maxV);
+/// ApplyVelocityToward, or toward standing still where no ground lies ahead along wanted (the
+/// island's edge).
+void MoveToward(engine::RigidBody& body, const engine::Transform& transform, const glm::vec3& wanted,
+                float maxV);
 /// Continuous force (0, mass * -10, 0) for the next physics step.
 void ApplyExtraGravity(engine::RigidBody& body);
 /// Spherical interpolation of the rotation toward target; factor is clamped to 0..1 and is not
 /// scaled by time, so a factor of 1 or more turns fully in one step.
 void TurnToward(engine::Transform& transform, const glm::quat& target, float factor);
 
-/// The whole step: velocity toward forward * speed (clamped by maxV), or toward standing still
-/// where no ground lies ahead (the island's edge), extra gravity, then the turn. A missing body
+/// The whole step: MoveToward forward * speed (clamped by maxV), extra gravity, then the turn. A missing body
 /// skips the movement parts; the turn still happens.
 void Step(engine::RigidBody* body, engine::Transform& transform, float speed, float maxV,
           const glm::quat& targetRotation, float turnFactor);
