@@ -194,11 +194,8 @@ TEST_F(ScreenshotTest, F12WritesThePictureToThePicturesFolderElseTheDataFolder) 
             script.string() + "' --data-dir '" + data.string() + "'");
         unsetenv("XDG_PICTURES_DIR");
         unsetenv("XDG_CONFIG_HOME");
-        if (result.exitCode == 3) {
-            if (std::getenv("CI") != nullptr)
-                FAIL() << "no OpenGL ES context on the CI machine: " << result.output;
-            GTEST_SKIP() << "no OpenGL ES context on this machine: " << result.output;
-        }
+        if (result.exitCode == 3)
+            DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
         ASSERT_EQ(result.exitCode, 0) << result.output;
         const auto folder = c.picturesFolder ? pictures : data;
         int pngs = 0;
