@@ -35,39 +35,10 @@ struct GroundGrid {
     };
     std::optional<Sample> At(btScalar x, btScalar z) const {
         const float size = field->CellSize();
-        const float fx = x / size + halfX;
-        const float fz = z / size + halfZ;
-        const int samplesX = field->SamplesX();
-        const int samplesZ = field->SamplesZ();
-        if (!(fx >= 0.0f && fz >= 0.0f && fx <= static_cast<float>(samplesX - 1) &&
-              fz <= static_cast<float>(samplesZ - 1)))
-            return std::nullopt;
-        const int ix = std::min(static_cast<int>(fx), samplesX - 2);
-        const int iz = std::min(static_cast<int>(fz), samplesZ - 2);
-        const float tx = fx - static_cast<float>(ix);
-        const float tz = fz - static_cast<float>(iz);
-        const std::span<const float> h = field->Heights();
-        const std::size_t row = static_cast<std::size_t>(iz) * samplesX + ix;
-        const float h00 = h[row];
-        const float h10 = h[row + 1];
-        const float h01 = h[row + samplesX];
-        const float h11 = h[row + samplesX + 1];
-        // The collision triangles' split: the diagonal from (x + 1, z) to (x, z + 1).
-        float y;
-        float slopeX;
-        float slopeZ;
-        int triangle = 2 * (iz * samplesX + ix);
-        if (tx + tz <= 1.0f) {
-            y = h00 + tx * (h10 - h00) + tz * (h01 - h00);
-            slopeX = (h10 - h00) / size;
-            slopeZ = (h01 - h00) / size;
-        } else {
-            y = h11 + (1.0f - tx) * (h01 - h11) + (1.0f - tz) * (h10 - h11);
-            slopeX = (h11 - h01) / size;
-            slopeZ = (h11 - h10) / size;
-            ++triangle;
-        }
-        return Sample{btVector3(x, y - offsetY, z), btVector3(-slopeX, 1.0f, -slopeZ).normalized(), triangle};
+        const auto s = field->SampleGrid(x / size + halfX, z / size + halfZ);
+        if (!s) return std::nullopt;
+        return Sample{btVector3(x, s->height - offsetY, z),
+                      btVector3(-s->slopeX, 1.0f, -s->slopeZ).normalized(), s->triangle};
     }
 };
 

@@ -40,11 +40,8 @@ HeightfieldCollider::HeightfieldCollider(PhysicsWorld& physics, int samplesX, in
     valid = true;
 }
 
-std::optional<float> HeightfieldCollider::LocalHeightAt(float x, float z) const {
+std::optional<HeightfieldCollider::GridSample> HeightfieldCollider::SampleGrid(float fx, float fz) const {
     if (!valid) return std::nullopt;
-    const glm::vec3& origin = Origin();
-    const float fx = (x - origin.x) / cellSize;
-    const float fz = (z - origin.z) / cellSize;
     if (!(fx >= 0.0f && fz >= 0.0f && fx <= static_cast<float>(samplesX - 1) &&
           fz <= static_cast<float>(samplesZ - 1)))
         return std::nullopt;
@@ -52,15 +49,32 @@ std::optional<float> HeightfieldCollider::LocalHeightAt(float x, float z) const 
     const int iz = std::min(static_cast<int>(fz), samplesZ - 2);
     const float tx = fx - static_cast<float>(ix);
     const float tz = fz - static_cast<float>(iz);
-    auto at = [this](int sx, int sz) { return heights[static_cast<std::size_t>(sz) * samplesX + sx]; };
-    const float h00 = at(ix, iz);
-    const float h10 = at(ix + 1, iz);
-    const float h01 = at(ix, iz + 1);
-    const float h11 = at(ix + 1, iz + 1);
-    // The same split as the collision triangles: diagonal from (x + 1, z) to (x, z + 1).
-    const float h = tx + tz <= 1.0f ? h00 + tx * (h10 - h00) + tz * (h01 - h00)
-                                    : h11 + (1.0f - tx) * (h01 - h11) + (1.0f - tz) * (h10 - h11);
-    return origin.y + h;
+    const std::size_t row = static_cast<std::size_t>(iz) * samplesX + ix;
+    const float h00 = heights[row];
+    const float h10 = heights[row + 1];
+    const float h01 = heights[row + samplesX];
+    const float h11 = heights[row + samplesX + 1];
+    GridSample s;
+    s.triangle = 2 * (iz * samplesX + ix);
+    if (tx + tz <= 1.0f) {
+        s.height = h00 + tx * (h10 - h00) + tz * (h01 - h00);
+        s.slopeX = (h10 - h00) / cellSize;
+        s.slopeZ = (h01 - h00) / cellSize;
+    } else {
+        s.height = h11 + (1.0f - tx) * (h01 - h11) + (1.0f - tz) * (h10 - h11);
+        s.slopeX = (h11 - h01) / cellSize;
+        s.slopeZ = (h11 - h10) / cellSize;
+        ++s.triangle;
+    }
+    return s;
+}
+
+std::optional<float> HeightfieldCollider::LocalHeightAt(float x, float z) const {
+    if (!valid) return std::nullopt;
+    const glm::vec3& origin = Origin();
+    const std::optional<GridSample> s = SampleGrid((x - origin.x) / cellSize, (z - origin.z) / cellSize);
+    if (!s) return std::nullopt;
+    return origin.y + s->height;
 }
 
 std::optional<float> HeightfieldCollider::WorldHeightAt(float x, float z) const {

@@ -29,6 +29,18 @@ class HeightfieldCollider : public Collider {
     /// Whether the grid was usable.
     bool IsValid() const { return valid; }
 
+    /// The surface at a point given in cells from sample (0, 0): its height (of the samples, no
+    /// origin added), its slopes per unit along x and z, and which collision triangle holds it.
+    struct GridSample {
+        float height = 0.0f;
+        float slopeX = 0.0f;
+        float slopeZ = 0.0f;
+        int triangle = 0;
+    };
+    /// nullopt outside the grid. The triangles split as the collision's do: the diagonal from
+    /// (x + 1, z) to (x, z + 1).
+    std::optional<GridSample> SampleGrid(float cellX, float cellZ) const;
+
     /// Height of the surface at a point of the object's frame (x, z), on the same triangles the
     /// collision uses; nullopt outside the grid.
     std::optional<float> LocalHeightAt(float x, float z) const;

@@ -67,16 +67,7 @@ class FightViewTest : public gamecore_test::GameOnScreenFixture<240, 136> {
         }
     }
 
-    engine::Image Draw() {
-        renderer->Render(world->Scenes(), 0.0);
-        engine::Image image;
-        EXPECT_TRUE(renderer->ReadPixels(image));
-        if (const char* dir = std::getenv("DINO_TEST_SHOTS")) {
-            static int shot = 0;
-            engine::WritePng(image, std::string(dir) + "/fight" + std::to_string(shot++) + ".png");
-        }
-        return image;
-    }
+    engine::Image Draw() { return DrawFrame("fight"); }
 
     /// Pixels that change when the bar is hidden: how much of the bar reaches the screen.
     int BarPixels(game::HeadHpSlider& bar) {

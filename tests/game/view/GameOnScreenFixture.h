@@ -5,12 +5,15 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/OffscreenGl.h"
+#include "engine/resources/ImageFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameCoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace gamecore_test {
 
@@ -29,6 +32,19 @@ class GameOnScreenFixture : public GameCoreFixture {
         renderer.reset();
         window.reset();
         GameCoreFixture::TearDown();
+    }
+
+    /// Draws the scenes and reads the frame back. With DINO_TEST_SHOTS set to a folder, each
+    /// picture is also written there as <shotName><n>.png, to look at.
+    engine::Image DrawFrame(const std::string& shotName) {
+        renderer->Render(world->Scenes(), 0.0);
+        engine::Image image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        if (const char* dir = std::getenv("DINO_TEST_SHOTS")) {
+            static int shot = 0;
+            engine::WritePng(image, std::string(dir) + "/" + shotName + std::to_string(shot++) + ".png");
+        }
+        return image;
     }
 
     std::unique_ptr<engine::Window> window;

@@ -16,16 +16,7 @@ namespace {
 
 class PopUpRenderTest : public gamecore_test::GameOnScreenFixture<320, 180> {
   protected:
-    engine::Image Draw() {
-        renderer->Render(world->Scenes(), 0.0);
-        engine::Image image;
-        EXPECT_TRUE(renderer->ReadPixels(image));
-        if (const char* dir = std::getenv("DINO_TEST_SHOTS")) {
-            static int shot = 0;
-            engine::WritePng(image, std::string(dir) + "/popup" + std::to_string(shot++) + ".png");
-        }
-        return image;
-    }
+    engine::Image Draw() { return DrawFrame("popup"); }
     /// Mean height (pixels from the bottom) of the pixels in the experience tip's green.
     static std::optional<float> GreenHeight(const engine::Image& img) {
         double sum = 0;
