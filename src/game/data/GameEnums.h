@@ -93,6 +93,13 @@ DINO_ENUM(DevicesQualityLevel, DINO_DEVICES_QUALITY_LEVEL_VALUES)
 #define DINO_CAMERA_VISUAL_VALUES(X) X(Free, 0) X(Lock, 1)
 DINO_ENUM(CameraVisual, DINO_CAMERA_VISUAL_VALUES)
 
+#define DINO_AD_TYPE_VALUES(X) \
+    X(BloodBottle, 0) X(GiftPackage, 1) X(SkinTrial, 2) X(Reborn, 3) X(MissionComplete, 4) \
+    X(ClicktMap, 5) X(ClickIcon, 6) X(SkinBuy, 7) X(RestartGame, 8) X(MainPage, 9) \
+    X(MainPage_Hide, 10) X(GameEnd, 11) X(GameEnd_Hide, 12) X(DoubleMissionAward, 13) \
+    X(DoubleUpgradeAward, 14)
+DINO_ENUM(AdType, DINO_AD_TYPE_VALUES)
+
 #define DINO_PANEL_TYPE_VALUES(X) \
     X(MainUIPanel, 0) X(GameUIPanel, 1) X(InfoPanel, 2) X(SettingPanel, 3) X(PropertyPanel, 4) \
     X(GameEndPanel, 5) X(TipsPanel, 6) X(GuidePanel, 7) X(RebornPanel, 8) \

@@ -42,6 +42,7 @@ constexpr std::string_view kShowGameEndCall = "ShowGameEnd";
 
 GameMgr::~GameMgr() {
     SceneInstance<GameMgr>::Release(this);
+    SceneInstance<GameFlow>::Release(this);
 }
 
 void GameMgr::Awake() {
@@ -56,6 +57,7 @@ void GameMgr::Awake() {
     }
     build.DailyGiftTimes = GameExtension::GetDailyGiftTimes();
     SceneInstance<GameMgr>::Set(this);
+    SceneInstance<GameFlow>::Set(this);
 }
 
 void GameMgr::OnDestroy() {
@@ -64,6 +66,7 @@ void GameMgr::OnDestroy() {
     gameEndSource.Reset(nullptr);
     gameEndHandle = 0;
     SceneInstance<GameMgr>::Release(this);
+    SceneInstance<GameFlow>::Release(this);
 }
 
 void GameMgr::Start() {

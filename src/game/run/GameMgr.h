@@ -8,6 +8,7 @@
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/GameFlow.h"
 #include "game/data/GameEnums.h"
 #include "game/data/SingletonBase.h"
 
@@ -20,7 +21,7 @@ class CharacterMgr;
 class EnvironmentMgr;
 class GameData;
 
-class GameMgr : public engine::Component {
+class GameMgr : public engine::Component, public GameFlow {
   public:
     DINO_TYPE_NAME(GameMgr)
 
@@ -43,17 +44,18 @@ class GameMgr : public engine::Component {
     ~GameMgr() override;
 
     /// A run begins: Live, run statistics cleared, revive flag cleared.
-    void GameStart();
+    void GameStart() override;
     /// The player died: End, and the panel that follows 1 s after the last call.
     void GameEnd();
+    GameState CurrentState() const override { return gameState; }
     /// A new run in place: Live, statistics cleared, the character restarted, revive flag cleared.
-    void Restart();
+    void Restart() override;
     /// Revive in place: Live, the character revived.
-    void Reborn();
+    void Reborn() override;
     /// Pause, joystick movement ended, creatures paused.
-    void GamePause();
+    void GamePause() override;
     /// Always back to Live (whatever held before the pause); creatures resumed.
-    void GameResume();
+    void GameResume() override;
 
     /// Each frame.
     void UpdateFrame(float dt);

@@ -24,6 +24,7 @@
 #include "game/run/GameMgr.h"
 #include "game/run/StartSceneManager.h"
 #include "game/screens/LoadingPanel.h"
+#include "game/screens/ScreenComponents.h"
 #include "game/ui/UIComponents.h"
 #include "game/ui/UIRoot.h"
 
@@ -43,6 +44,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<HeadHpSlider>(std::string(HeadHpSlider::kTypeName));
     registry.Register<MapIconItem>(std::string(MapIconItem::kTypeName));
     RegisterUIComponents(registry);
+    RegisterScreenComponents(registry);
 }
 
 void RegisterGameScenes(engine::SceneManager& scenes) {

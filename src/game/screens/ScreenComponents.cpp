@@ -1,0 +1,12 @@
+#include "game/screens/ScreenComponents.h"
+
+#include "engine/resources/ComponentRegistry.h"
+#include "game/screens/TipsPanel.h"
+
+namespace game {
+
+void RegisterScreenComponents(engine::ComponentRegistry& registry) {
+    registry.Register<TipsPanel>();
+}
+
+}  // namespace game
