@@ -2,6 +2,7 @@
 
 #include "app/automation/GameAutomation.h"
 #include "engine/world/World.h"
+#include "game/platform/ScriptedAdHost.h"
 #include "game/run/BotPlayer.h"
 #include "game/run/GameOperations.h"
 #include "game/run/GameSession.h"
@@ -45,7 +46,10 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
     }
     if (needsWindow) return 2;
 
-    engine::World world(HeadlessConfig(cmd));
+    engine::WorldConfig config = HeadlessConfig(cmd);
+    // A script chooses how adverts are answered (`ad`); until it does, as with no host.
+    config.host = std::make_shared<game::ScriptedAdHost>();
+    engine::World world(std::move(config));
     game::GameSession session(world);
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.

@@ -13,6 +13,7 @@
 #include "game/core/EnvironmentMgr.h"
 #include "game/data/CreatureRoster.h"
 #include "game/data/SettingData.h"
+#include "game/platform/ScriptedAdHost.h"
 #include "game/player/CharacterMgr.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
@@ -98,6 +99,8 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
     config.extraResourceRoots.push_back(ResolveGeneratedRoot(cmd));
     config.dataDir = cmd.dataDir;
     config.seed = cmd.seed;
+    // A script chooses how adverts are answered (`ad`); until it does, as with no host.
+    if (!script.Empty()) config.host = std::make_shared<game::ScriptedAdHost>();
 
     engine::WindowConfig windowConfig;
     windowConfig.width = cmd.width;

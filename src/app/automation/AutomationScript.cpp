@@ -50,6 +50,10 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
         {"screenshot", {1, 1, "screenshot <file.png>"}},
         {"background", {0, 0, "background"}},
+        {"ad",
+         {1, 2,
+          "ad watched|not-watched|pending|unavailable | ad answer watched|not-watched | ad enabled "
+          "true|false"}},
     };
     return verbs;
 }
@@ -147,6 +151,14 @@ std::string CheckCommand(const ScriptCommand& c) {
             return "\"" + c.args[1] + "\" is not a creature kind";
         for (std::size_t i = 2; i < c.args.size(); ++i)
             if (!number(i)) return "\"" + c.args[i] + "\" is not a number";
+    } else if (c.verb == "ad") {
+        const std::string& op = c.args[0];
+        const bool mode =
+            n == 1 && (op == "watched" || op == "not-watched" || op == "pending" || op == "unavailable");
+        const bool answer =
+            n == 2 && op == "answer" && (c.args[1] == "watched" || c.args[1] == "not-watched");
+        const bool enabled = n == 2 && op == "enabled" && (c.args[1] == "true" || c.args[1] == "false");
+        if (!mode && !answer && !enabled) return std::string("usage: ") + rule.usage;
     } else if (c.verb == "put") {
         for (std::size_t i = 1; i < c.args.size(); ++i)
             if (!number(i)) return "\"" + c.args[i] + "\" is not a number";

@@ -26,6 +26,7 @@
 #include "game/data/GameScriptableObj.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
+#include "game/platform/ScriptedAdHost.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
@@ -130,6 +131,28 @@ bool GameAutomation::Panel(std::string_view op, std::string_view type, std::stri
         return false;
     }
     ui.ShowPanel(*panel);
+    return true;
+}
+
+bool GameAutomation::Advert(std::string_view op, std::string_view arg, std::string* error) {
+    auto* host = dynamic_cast<game::ScriptedAdHost*>(&session.GetWorld().Host());
+    if (host == nullptr) {
+        *error = "this run's host app is not the scripted one";
+        return false;
+    }
+    if (op == "enabled") {
+        host->enabled = arg == "true";
+    } else if (op == "answer") {
+        if (host->AnswerPending(arg == "watched") == 0) {
+            *error = "no advert request is waiting for an answer";
+            return false;
+        }
+    } else if (const auto answer = game::ScriptedAdHost::AnswerFromName(op)) {
+        host->answer = *answer;
+    } else {
+        *error = "unknown advert answer";
+        return false;
+    }
     return true;
 }
 
@@ -331,6 +354,15 @@ nlohmann::json GameAutomation::Snapshot() {
                           {"deathBlend", follow->DeathBlend()}};
     }
     snap["ui"] = Ui();
+    if (const auto* host = dynamic_cast<const game::ScriptedAdHost*>(&session.GetWorld().Host())) {
+        snap["ads"] = {{"answer", std::string(game::ScriptedAdHost::AnswerName(host->answer))},
+                       {"enabled", host->enabled},
+                       {"requests", host->Requests()},
+                       {"lastRequest", host->Requests().empty() ? nlohmann::json()
+                                                                : nlohmann::json(host->Requests().back())},
+                       {"pending", host->PendingRequests()},
+                       {"enabledChecks", host->EnabledChecks()}};
+    }
     return snap;
 }
 

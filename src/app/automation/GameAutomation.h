@@ -51,6 +51,7 @@ class GameAutomation : public AutomationTarget {
     bool PressKey(std::string_view name, std::string* error) override;
     bool Panel(std::string_view op, std::string_view type, std::string* error) override;
     nlohmann::json Ui() override;
+    bool Advert(std::string_view op, std::string_view arg, std::string* error) override;
 
     /// Draws the current frame again and writes it to a PNG file; false with the reason.
     using PictureWriter = std::function<bool(const std::string& file, std::string* error)>;

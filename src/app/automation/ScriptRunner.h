@@ -72,6 +72,14 @@ class AutomationTarget {
         *error = "this game has no panels";
         return false;
     }
+    /// How the scripted host answers adverts: a mode (watched, not-watched, pending, unavailable)
+    /// with an empty arg, "answer" with watched or not-watched (the held requests), or "enabled"
+    /// with true or false. A target without a scripted host refuses (the default).
+    virtual bool Advert(std::string_view op, std::string_view arg, std::string* error) {
+        (void)op, (void)arg;
+        *error = "this game has no scripted host";
+        return false;
+    }
     /// What `dump ui` prints and the snapshot holds under "ui".
     virtual nlohmann::json Ui() { return nlohmann::json::object(); }
 

@@ -1,18 +1,19 @@
 #include "game/platform/AdManager.h"
 
+#include "game/platform/TamoSdkUtil.h"
+
+#include <string>
+
 namespace game {
 
 void AdManager::Init() {}
 
 bool AdManager::IsEanble(AdType adType) {
-    (void)adType;
-    return false;
+    return TamoSdkUtil::GetInstance().IsEnabledAd(std::string(EnumName(adType)));
 }
 
 void AdManager::PlayerAD(AdType adType, std::function<void(bool)> callback) {
-    (void)adType;
-    // No host shows adverts yet: the answer is "not watched", now.
-    if (callback) callback(false);
+    TamoSdkUtil::GetInstance().CreateAd(std::string(EnumName(adType)), std::move(callback));
 }
 
 }  // namespace game

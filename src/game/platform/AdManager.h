@@ -1,8 +1,9 @@
 // AdManager: the advert placements (revive, coins, health, skin trials, doubled awards). The game
 // asks by placement whether an advert can be offered and requests one with an optional answer
-// callback (true: watched). Without a host to show adverts, a request is answered "not watched"
-// at once, so a caller that paused the game for it always resumes. It also holds the revive flag
-// that the game manager and the end screens read.
+// callback (true: watched), through the host bridge TamoSdkUtil under the placement's name. A
+// request the host cannot take is answered "not watched" at once, so a caller that paused the game
+// for it always resumes. It also holds the revive flag that the game manager and the end screens
+// read.
 #pragma once
 
 #include "engine/core/TypeName.h"

@@ -23,6 +23,7 @@
 #include "game/platform/AdManager.h"
 #include "game/platform/GiftCheckManager.h"
 #include "game/platform/PlatformSetting.h"
+#include "game/platform/TamoSdkUtil.h"
 #include "game/player/CameraController.h"
 #include "game/player/CameraFollow.h"
 #include "game/player/CharacterMgr.h"
@@ -49,12 +50,8 @@ void GameMgr::Awake() {
     engine::World& world = engine::World::Get();
     world.Loop().SetTargetFrameRate(kTargetFrameRate);
     BuildSetting& build = BuildSetting::Instance();
-    // The host addresses its advert answers to this object by name.
-    if (world.Scenes().Find(kAdBridgeName) == nullptr) {
-        engine::GameObject* bridge =
-            world.Scenes().ActiveScene().CreateGameObject(std::string(kAdBridgeName));
-        world.Scenes().DontDestroyOnLoad(bridge);
-    }
+    // The advert bridge: the host addresses its advert answers to its object by name.
+    TamoSdkUtil::GetInstance();
     build.DailyGiftTimes = GameExtension::GetDailyGiftTimes();
     SceneInstance<GameMgr>::Set(this);
     SceneInstance<GameFlow>::Set(this);

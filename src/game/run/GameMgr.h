@@ -32,8 +32,6 @@ class GameMgr : public engine::Component, public GameFlow {
     static constexpr float kShowGameEndDelay = 1.0f;
     /// Seconds of play between the game's own save points (a killed app loses at most this).
     static constexpr float kAutosaveSeconds = 120.0f;
-    /// Name of the advert bridge object that the host addresses.
-    static constexpr std::string_view kAdBridgeName = "TamoSdkUtil";
 
     /// The scene's game manager; set at its creation.
     static GameMgr* Instance() { return SceneInstance<GameMgr>::Get(); }
