@@ -23,8 +23,9 @@ class GameCoreFixture : public testing_support::WorldFixture {
     }
 
     /// A fresh World on the same data directory (what the next launch sees), over the build's
-    /// generated content or another folder of it.
-    void MakeGameWorld(const std::filesystem::path& generated = DINO_TEST_GENERATED_DIR) {
+    /// generated content or another folder of it; hostApp replaces the scripted host.
+    void MakeGameWorld(const std::filesystem::path& generated = DINO_TEST_GENERATED_DIR,
+                       std::shared_ptr<engine::HostActivity> hostApp = nullptr) {
         session.reset();
         world.reset();
         host = std::make_shared<engine::ScriptedHost>();
@@ -34,7 +35,7 @@ class GameCoreFixture : public testing_support::WorldFixture {
         config.extraResourceRoots = {generated};
         config.dataDir = DataDir();
         config.seed = 12345;
-        config.host = host;
+        config.host = hostApp ? std::move(hostApp) : host;
         config.deviceIdOverride = "0123456789abcdef0123456789abcdef";
         world = std::make_unique<engine::World>(std::move(config));
         session = std::make_unique<game::GameSession>(*world);
