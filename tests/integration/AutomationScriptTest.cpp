@@ -71,7 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"CoinsLargest", "set coins 2147483647", ""},
                       ParseCase{"LevelZero", "set level 0", "level 0 is outside 1..31"},
                       ParseCase{"LevelPastTheTable", "set level 32", "outside 1..31"},
-                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"}),
+                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"},
+                      ParseCase{"AdWatched", "ad watched", ""}, ParseCase{"AdNotWatched", "ad not-watched", ""},
+                      ParseCase{"AdPending", "ad pending", ""}, ParseCase{"AdAnswer", "ad answer watched", ""},
+                      ParseCase{"AdEnabled", "ad enabled false", ""},
+                      ParseCase{"AdUnknownAnswer", "ad maybe", "usage: ad"},
+                      ParseCase{"AdAnswerWithoutWhich", "ad answer", "usage: ad"},
+                      ParseCase{"AdEnabledNotABoolean", "ad enabled yes", "usage: ad"},
+                      ParseCase{"AdModeWithAWord", "ad watched now", "usage: ad"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {
