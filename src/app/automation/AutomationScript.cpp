@@ -360,6 +360,8 @@ bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected)
         return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));
     }
     if (want.is_string() && !actual.is_string()) return actual.dump() == want.get<std::string>();
+    // A text of digits ("0" kills, "250" coins) is written as a number in a script.
+    if (want.is_number() && actual.is_string()) return actual.get<std::string>() == want.dump();
     return actual == want;
 }
 
