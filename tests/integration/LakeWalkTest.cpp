@@ -13,9 +13,7 @@ namespace {
 using RunResult = testing_support::CommandResult;
 
 RunResult RunScript(const std::string& script, const testing_support::TempDir& dir) {
-    const auto file = dir.Write("walk.txt", script);
-    return testing_support::RunProgram("--headless --script '" + file.string() + "' --data-dir '" +
-                                       (dir.Path() / "data").string() + "'");
+    return testing_support::RunHeadlessScript(dir, "walk.txt", script);
 }
 
 // The lake's nearest drinking place lies 42 units north-west of the restart point (265, 247):

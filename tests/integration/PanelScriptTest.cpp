@@ -13,9 +13,7 @@ namespace {
 using RunResult = testing_support::CommandResult;
 
 RunResult RunScript(const std::string& script, const testing_support::TempDir& dir) {
-    const auto file = dir.Write("panels.txt", script);
-    return testing_support::RunProgram("--headless --script '" + file.string() + "' --data-dir '" +
-                                       (dir.Path() / "data").string() + "'");
+    return testing_support::RunHeadlessScript(dir, "panels.txt", script);
 }
 
 TEST(PanelScript, TheExampleScriptRuns) {
