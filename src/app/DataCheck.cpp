@@ -729,7 +729,7 @@ class Checker {
                 } else if (type == "UGUISpriteAnimation") {
                     CheckSpriteFrames(*fields, file, here + " " + type);
                 } else {
-                    CheckUIFields(*fields, file, here + " " + type, type == "Slider" || type == "UiSlider");
+                    CheckUIFields(*fields, file, here + " " + type, type == "Slider");
                 }
             }
         }

@@ -168,8 +168,17 @@ void EventSystem::Tick(float dt) {
         for (const UiCanvas::ElementEntry& e : canvas->Elements())
             e.element->OnTick(dt);
     }
-    for (const WorldCanvas& w : WorldLayout()) {
-        for (const UiCanvas::ElementEntry& e : w.canvas->Elements())
+    // World canvases that took a touch (laying out all of them, the head bars, each frame
+    // would cost for nothing).
+    std::erase_if(touchedWorld, [](const WeakRef<GameObject>& ref) { return ref.Get() == nullptr; });
+    for (const WeakRef<GameObject>& ref : touchedWorld) {
+        GameObject* object = ref.Get();
+        auto* canvas = object->GetComponent<UiCanvas>();
+        if (canvas == nullptr || !canvas->IsEnabled() || !object->ActiveInHierarchy() || !canvas->IsRoot() ||
+            canvas->space != UiSpace::World)
+            continue;
+        canvas->Layout(0, 0);
+        for (const UiCanvas::ElementEntry& e : canvas->Elements())
             e.element->OnTick(dt);
     }
 }
@@ -341,6 +350,12 @@ void EventSystem::Began(Input& input, const Touch& touch) {
     const UiRaycastHit hit = Raycast(touch.position);
     if (hit.object == nullptr) return;
     input.ClaimTouch(touch.id);
+    if (hit.canvas->space == UiSpace::World) {
+        GameObject* owner = &hit.canvas->Owner();
+        if (std::none_of(touchedWorld.begin(), touchedWorld.end(),
+                         [owner](const WeakRef<GameObject>& ref) { return ref.Get() == owner; }))
+            touchedWorld.emplace_back(owner);
+    }
     PointerState state;
     state.data.pointerId = touch.id;
     state.data.position = touch.position;

@@ -65,8 +65,9 @@ class EventSystem : public InputControl {
     /// Lays the screen canvases out for the input's screen size (done at each dispatch; call it
     /// before asking about the interface outside the input phase).
     void UpdateLayout();
-    /// Advances what moves by itself (a scroll view's glide) by dt seconds; the owner calls it
-    /// once per frame.
+    /// Advances what moves by itself (a scroll view's glide) by dt seconds, on the screen
+    /// canvases and on the world canvases a touch has begun on; the owner calls it once per
+    /// frame.
     void Tick(float dt);
     /// The topmost raycast target at a screen point (pixels, bottom-left origin), from the last
     /// layout: on the screen canvases, else on the world canvases; nothing when the point is over
@@ -159,6 +160,8 @@ class EventSystem : public InputControl {
     mutable bool hasView = false;
     mutable UiWorldView view;
     mutable glm::mat4 inverseViewProj{1.0f};
+    /// World canvases a touch has begun on: Tick advances them.
+    std::vector<WeakRef<GameObject>> touchedWorld;
     std::vector<PointerState> pointers;
     WeakRef<GameObject> selected;
     std::shared_ptr<int> aliveToken = std::make_shared<int>(0);

@@ -6,6 +6,7 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/ui/UiHitArea.h"
 #include "engine/ui/UiInputBlocker.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/world/MainCamera.h"
 
@@ -268,6 +269,32 @@ TEST_F(WorldCanvasEventTest, ASliderOnAWorldCanvasFollowsTheDragAndScriptsSeeIt)
     events.UpdateLayout();
     EXPECT_FALSE(events.IsPressable(*bar, &why));
     EXPECT_EQ(why, "it is covered by \"Cover\"");
+}
+
+TEST_F(WorldCanvasEventTest, AScrollViewOnAWorldCanvasDragsInItsUnitsAndGlides) {
+    // A 2 m board, 5 m away (108 pixels a metre: 100 units are 108 pixels), over a list 1000
+    // units long.
+    GameObject* board = World({.name = "Board", .at = {0, 0, 5}});
+    auto* scroll = board->AddComponent<engine::UiScrollView>();
+    GameObject* content = scene->CreateGameObject("Content", board);
+    auto* crt = content->AddComponent<engine::RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 1000};
+    scroll->content = crt;
+    const glm::vec2 from = At({0, -0.5f, 5});
+    Frame({{1, TouchPhase::Began, from}});
+    for (int i = 1; i <= 3; ++i) {
+        Frame({{1, TouchPhase::Moved, from + glm::vec2(0, 20.0f * i)}});
+        events.Tick(1.0f / 30.0f);
+    }
+    Frame({{1, TouchPhase::Ended, from + glm::vec2(0, 60)}});
+    const float released = crt->anchoredPosition.y;
+    EXPECT_NEAR(released, 60.0f * 100.0f / 108.0f, 0.5f) << "60 pixels up are that many units";
+    for (int i = 0; i < 10; ++i)
+        events.Tick(1.0f / 30.0f);
+    EXPECT_GT(crt->anchoredPosition.y, released + 10.0f) << "let go while moving, it glides on";
 }
 
 TEST_F(WorldCanvasEventTest, WhichCameraSeesTheWorldCanvases) {
