@@ -86,10 +86,11 @@ UiRaycastHit HitCanvas(UiCanvas& canvas, LocalOf&& localOf) {
 }
 
 /// Where the segment from..to (world) meets the plane z = 0 of a frame given by its
-/// object-to-world matrix, in that frame; nullopt when it runs along the plane, or meets it
-/// before from (or, when bounded, after to).
+/// object-to-world matrix, in that frame, and how far along the segment (0 at from, 1 at to,
+/// into along); nullopt when it runs along the plane, or meets it before from (or, when
+/// bounded, after to).
 std::optional<glm::vec2> PlaneHit(const glm::mat4& toWorld, const glm::vec3& from, const glm::vec3& to,
-                                  bool bounded) {
+                                  bool bounded, float* along = nullptr) {
     const glm::mat4 toLocal = glm::inverse(toWorld);
     const glm::vec3 a = glm::vec3(toLocal * glm::vec4(from, 1.0f));
     const glm::vec3 b = glm::vec3(toLocal * glm::vec4(to, 1.0f));
@@ -97,6 +98,7 @@ std::optional<glm::vec2> PlaneHit(const glm::mat4& toWorld, const glm::vec3& fro
     if (!(std::abs(dz) > 1e-12f)) return std::nullopt;
     const float t = -a.z / dz;
     if (!(t >= 0.0f) || (bounded && t > 1.0f)) return std::nullopt;
+    if (along != nullptr) *along = t;
     return glm::vec2(a + (b - a) * t);
 }
 
@@ -138,7 +140,7 @@ bool EventSystem::WorldViewReady() const {
     inverseViewProj = glm::inverse(view.viewProj);
     for (WorldCanvas& w : world)
         w.drawn = w.canvas->DrawnToWorld(view.viewProj, view.eye, w.toWorld, &w.distance);
-    // What is on top first: the overlay canvases (drawn over the rest), then the nearest.
+    // The overlay canvases (drawn over the rest) first, then the others; each nearest first.
     std::stable_sort(world.begin(), world.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
         if (a.canvas->overlay != b.canvas->overlay) return a.canvas->overlay;
         return a.distance < b.distance;
@@ -192,18 +194,29 @@ UiRaycastHit EventSystem::Raycast(glm::vec2 screenPoint) const {
         });
         if (hit.object != nullptr) return hit;
     }
-    // Nothing on the screen canvases: the ray from the camera into the world canvases.
+    // Nothing on the screen canvases: the ray from the camera into the world canvases. The
+    // overlay ones draw over the rest, the nearest last: the first that has a target under the
+    // ray takes it. The others are depth-tested: the one the ray meets nearest shows there.
     if (!WorldViewReady()) return {};
     glm::vec3 from, to;
     ScreenRay(screenPoint, from, to);
+    UiRaycastHit nearest;
+    float nearestAlong = std::numeric_limits<float>::max();
     for (const WorldCanvas& w : world) {
         if (!w.drawn) continue;
+        // HitCanvas answers right after the point of the node it returns: along is that node's.
+        float along = 0.0f;
         const UiRaycastHit hit = HitCanvas(*w.canvas, [&](const UiNode& node) {
-            return PlaneHit(w.toWorld * node.toCanvas, from, to, true);
+            return PlaneHit(w.toWorld * node.toCanvas, from, to, true, &along);
         });
-        if (hit.object != nullptr) return hit;
+        if (hit.object == nullptr) continue;
+        if (w.canvas->overlay) return hit;
+        if (along < nearestAlong) {
+            nearest = hit;
+            nearestAlong = along;
+        }
     }
-    return {};
+    return nearest;
 }
 
 const UiNode* EventSystem::NodeOf(const GameObject& object, const UiCanvas** canvasOut) const {

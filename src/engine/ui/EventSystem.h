@@ -11,9 +11,10 @@
 // - Every touch is its own pointer (the mouse is touch 0): two thumbs press two buttons.
 // - A raycast target without handlers (an input blocker) takes the touch and does nothing.
 // - A touch that misses every screen canvas (they are in front) is cast from the camera through
-//   the touch into the world canvases (worldView says how the camera sees): the nearest canvas
-//   in front of the camera that the ray meets at a raycast target takes it, overlay canvases
-//   (drawn over the others) before the rest, with the same hit areas, blockers and events.
+//   the touch into the world canvases (worldView says how the camera sees): the overlay canvases
+//   (drawn over the others) first, nearest first, then the depth-tested ones, where the ray
+//   meets a raycast target nearest; canvases behind the camera or beyond its far clip are not
+//   hit. The same hit areas, blockers and events as on the screen.
 // - Focus: the arrows (or Navigate) move it to the nearest uncovered, interactable control of a
 //   screen canvas in that direction, Enter (Submit) presses the focused one, Escape (Cancel)
 //   raises onCancel.
