@@ -1,8 +1,11 @@
 #include "game/screens/GameEndPanel.h"
 
 #include "engine/core/Format.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "engine/world/World.h"
 #include "game/core/GameData.h"
 #include "game/core/GameFlow.h"
 #include "game/data/LocalizationManager.h"
@@ -54,6 +57,8 @@ void GameEndPanel::Init() {
 void GameEndPanel::Show() {
     BasePanel::Show();
     Fill(GameData::Instance());
+    // Enter (or the pad's A) restarts; the arrows reach the home button.
+    if (restartBtn != nullptr) engine::World::Get().Events().SetSelected(&restartBtn->Owner(), false);
     AdManager::Instance().PlayerAD(AdType::GameEnd);
 }
 

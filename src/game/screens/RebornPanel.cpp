@@ -2,9 +2,11 @@
 
 #include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "engine/world/World.h"
 #include "game/core/GameFlow.h"
 #include "game/data/LocalizationManager.h"
 #include "game/platform/AdManager.h"
@@ -50,6 +52,8 @@ void RebornPanel::Show() {
     cancleTime = kCancleSeconds;
     adPending = false;
     RefreshCancleText();
+    // Enter (or the pad's A) revives; the arrows reach the cancel button.
+    if (rebornBtn != nullptr) engine::World::Get().Events().SetSelected(rebornBtn, false);
 }
 
 void RebornPanel::OnEnable() {

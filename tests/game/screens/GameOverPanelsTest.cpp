@@ -4,6 +4,7 @@
 #include "game/core/GameCoreFixture.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
@@ -70,7 +71,7 @@ class GameOverPanelsTest : public gamecore_test::GameCoreFixture {
                    ? object->GetComponent<engine::UiText>()->text
                    : "(no text at " + std::string(path) + ")";
     }
-    std::string CancleText() { return Text(reborn, "Dialog/CancleBtn/Text"); }
+    std::string CancleText() { return Text(reborn, "Dialog/CloseBtn/Text"); }
     bool Shown(PanelType type) { return Ui().panelDict.at(type)->Owner().ActiveSelf(); }
     std::size_t TimesShown(PanelType type) {
         const auto& shown = Ui().ShownPanels();
@@ -164,7 +165,7 @@ TEST_F(GameOverPanelsTest, AnAnswerAfterTheOfferWasDeclinedGrantsNothing) {
     ads->answer = Answer::Pending;
     Die();
     Press(Object(reborn, "Dialog/RebornBtn"));
-    Press(Object(reborn, "Dialog/CancleBtn"));
+    Press(Object(reborn, "Dialog/CloseBtn"));
     ASSERT_EQ(Ui().curUIPanelType, PanelType::GameEndPanel);
     ads->AnswerPending(true);
     session->RunFrames(1);
@@ -241,7 +242,7 @@ TEST_F(GameOverPanelsTest, TheSummaryAndItsButtonsAskForTheirAdvertPlacements) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Die();
-        Press(Object(reborn, "Dialog/CancleBtn"));
+        Press(Object(reborn, "Dialog/CloseBtn"));
         const std::size_t before = ads->Requests().size();
         Press(Object(end, c.button));
         const std::vector<std::string> made(ads->Requests().begin() + static_cast<long>(before) - 1,
@@ -268,8 +269,26 @@ TEST_F(GameOverPanelsTest, TheReviveButtonShowsTheAdvertMarkOnlyWhenThePlacement
                   enabled ? game::RebornPanel::kTextBesideMark : game::RebornPanel::kTextAlone);
         EXPECT_EQ(Object(reborn, "Dialog/RebornBtn/Image")->ActiveSelf(), enabled);
         EXPECT_EQ(ads->EnabledChecks().back(), "Reborn");
-        Press(Object(reborn, "Dialog/CancleBtn"));
+        Press(Object(reborn, "Dialog/CloseBtn"));
     }
+}
+
+TEST_F(GameOverPanelsTest, EnterPressesEachPanelsMainButtonAndTheArrowsReachTheOther) {
+    ads->answer = Answer::Watched;
+    Die();
+    engine::EventSystem& events = world->Events();
+    EXPECT_EQ(events.Selected(), Object(reborn, "Dialog/RebornBtn"));
+    events.Submit();  // revive
+    session->RunFrames(1);
+    ASSERT_EQ(Ui().curUIPanelType, PanelType::GameUIPanel);
+    Die();
+    ASSERT_EQ(Ui().curUIPanelType, PanelType::GameEndPanel);
+    EXPECT_EQ(events.Selected(), Object(end, "Dialog/RestartBtn"));
+    events.UpdateLayout();
+    events.Navigate(engine::MoveDirection::Left);
+    EXPECT_EQ(events.Selected(), Object(end, "Dialog/HomeBtn"));
+    events.Submit();
+    EXPECT_EQ(Ui().curUIPanelType, PanelType::MainUIPanel);
 }
 
 }  // namespace
