@@ -192,7 +192,7 @@ def desc_page():
     container = base + "ListBox/SkillDescItemContainer"
     left = box("ListBox", (0, 1), (0, 1), (780, 800), [
         label("SkillTitle", "技能", 40, GOLD, anchor=(0.5, 1), pos=(0, -50), size=(700, 60)),
-        label("InteractTitle", "互动", 40, GOLD, anchor=(0.5, 1), pos=(0, -420), size=(700, 60)),
+        label("InteractTitle", "互动", 40, GOLD, anchor=(0.5, 1), pos=(0, -390), size=(700, 60)),
         node("SkillDescItemContainer", [rect((0.5, 1), (0, -100), (760, 660), (0.5, 1))], [
             node("Glow", [rect((0.5, 0.5), (0, 0), (156, 196)), image("Panel_light", [1.0, 0.85, 0.3, 0.55])],
                  active=False),
@@ -200,16 +200,16 @@ def desc_page():
     ])
     right = box("DetailBox", (1, 1), (1, 1), (560, 800), [
         label("Title", "", 46, GOLD, anchor=(0.5, 1), pos=(0, -60), size=(500, 72)),
-        node("Desc1", [rect((0.5, 1), (0, -120), (500, 300), (0.5, 1)),
+        node("Desc1", [rect((0.5, 1), (0, -120), (500, 250), (0.5, 1)),
                        text("", 32, WHITE, "Left", "Top", wrap=True, best=(20, 32))]),
-        node("Desc2", [rect((0.5, 1), (0, -450), (500, 310), (0.5, 1)),
+        node("Desc2", [rect((0.5, 1), (0, -390), (500, 370), (0.5, 1)),
                        text("", 30, SOFT, "Left", "Top", wrap=True, best=(20, 30))]),
     ])
     return node("DescPage", [stretch(), {"type": "DescPage", "fields": {
         "title": base + "DetailBox/Title", "desc1": base + "DetailBox/Desc1", "desc2": base + "DetailBox/Desc2",
         "skillTitle": base + "ListBox/SkillTitle", "interactTitle": base + "ListBox/InteractTitle",
         "skillDescItemContainer": container, "glow": container + "/Glow",
-        "skillRowY": 0, "actionRowY": -370, "itemPitch": 148}}], [left, right], active=False)
+        "skillRowY": 0, "actionRowY": -340, "itemPitch": 148}}], [left, right], active=False)
 
 
 def toggle_row(group_path, name, keys, width):
