@@ -70,6 +70,7 @@ void DescPage::Init() {
             if (engine::Scene* scene = object->GetScene()) scene->Destroy(object);
             break;
         }
+        object->SetName(std::string(SkillDescItem::kItemName) + std::to_string(id));
         if (skillDescItemContainer != nullptr) object->SetParent(skillDescItemContainer, false);
         engine::Transform& t = object->GetTransform();
         t.SetLocalPosition(glm::vec3(0.0f));

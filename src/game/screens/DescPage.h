@@ -1,7 +1,8 @@
 // DescPage: the introduction page of the property panel: the skills and the actions, each an
 // entry with its icon; the chosen one glows and its name and two descriptions show beside them.
 // Entries are made from their item layout at Init, one per row of the description table; the
-// skills (ids below 6) fill the first row and the actions the second.
+// skills (ids below 6) fill the first row and the actions the second; each is named by its id
+// ("SkillDescItem7").
 #pragma once
 
 #include "engine/core/TypeName.h"

@@ -36,6 +36,8 @@ T* MakeRow(const char* item, engine::GameObject* container, int index, float pit
         if (engine::Scene* scene = object->GetScene()) scene->Destroy(object);
         return nullptr;
     }
+    // Named by their number, so each row has its own path ("PropertyItem2").
+    object->SetName(std::string(item) + std::to_string(index + 1));
     if (container != nullptr) object->SetParent(container, false);
     engine::Transform& t = object->GetTransform();
     t.SetLocalScale(glm::vec3(1.0f));

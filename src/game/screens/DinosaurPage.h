@@ -1,7 +1,7 @@
 // DinosaurPage: the first page of the property panel: the unspent property points with a row per
 // trainable property (spend one with its plus button) and the player dinosaur's vital values.
-// The rows are made from their item layouts at Init, one per table row, and stacked down their
-// containers.
+// The rows are made from their item layouts at Init, one per table row, stacked down their
+// containers and named by their number ("PropertyItem1", "DinosaurInfoItem5").
 #pragma once
 
 #include "engine/core/TypeName.h"
