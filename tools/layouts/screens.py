@@ -144,7 +144,9 @@ def tabs():
         children.append(node("Tab%d" % i, [
             rect((0.5, 0.5), (-550 + 220 * i, 0), (208, 84)), image("UnSelectIcon", raycast=True),
             {"type": "Toggle", "fields": {"isOn": i == 0, "graphic": path + "/SelectIcon", "group": "Tabs",
-                                          "transition": "ColorTint", "pressedColor": "#B8B8B8"}}], [
+                                          "transition": "ColorTint", "pressedColor": "#B8B8B8"}},
+            # Marks the tab for the tools that go through a panel's tabs; the toggle switches it.
+            {"type": "TabItem", "fields": {"tabIndex": i}}], [
             node("SelectIcon", [stretch(), image("SelectIcon")], active=i == 0),
             node("Label", [rect((0.5, 0.5), (0, 2), (188, 70)), text(key, 36)]),
         ]))
