@@ -11,10 +11,6 @@
 
 namespace game {
 
-InfoPanel::~InfoPanel() {
-    Unbind();
-}
-
 void InfoPanel::OnDestroy() {
     Unbind();
 }

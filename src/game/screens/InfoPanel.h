@@ -31,8 +31,6 @@ class InfoPanel : public BasePanel {
     engine::UiButton* settingBtn = nullptr;
     engine::UiButton* backBtn = nullptr;
 
-    ~InfoPanel() override;
-
     /// Follows the player record's coins and jewels; binds the two buttons.
     void Init() override;
     void Show() override;

@@ -107,9 +107,10 @@ TEST_F(PagesTest, TheDialogPlacesItsButtonsByWhetherItCanBeCancelled) {
         EXPECT_TRUE(Tips().sureTran->ActiveSelf());
         EXPECT_EQ(Tips().sureTran->GetComponent<engine::RectTransform>()->anchoredPosition, c.sure);
         EXPECT_EQ(Tips().cancleTran->ActiveSelf(), c.cancelShown);
-        if (c.cancelShown)
+        if (c.cancelShown) {
             EXPECT_EQ(Tips().cancleTran->GetComponent<engine::RectTransform>()->anchoredPosition,
                       glm::vec2(-225.0f, -105.0f));
+        }
         EXPECT_EQ(Text(Tips().tipsText), "line one\nline two") << "the escape becomes a line break";
         EXPECT_EQ(Text(Tips().confirmText), game::Localized("确定"));
         EXPECT_EQ(Text(Tips().closeText), game::Localized("取消"));
