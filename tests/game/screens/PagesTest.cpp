@@ -30,6 +30,7 @@
 #include "game/screens/SettingPage.h"
 #include "game/screens/SkillDescItem.h"
 #include "game/screens/TipsPanel.h"
+#include "game/ui/ToolTipsUI.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,17 @@ TEST_F(PagesTest, AnInfoRowShowsTheCurrentValueWithoutTrailingZerosAndItsMaximum
         EXPECT_EQ(Text(row->maxValueText), c.maximum);
         EXPECT_EQ(row->TooltipText(), game::Localized("InfoDesc_" + std::to_string(c.index)));
     }
+    // Holding a row shows its explanation in the tool-tip box, beside the row.
+    game::DinosaurInfoItem* thirst = page->dinosaurInfoItems[3];
+    ASSERT_NE(thirst->tipsEventTrigger, nullptr);
+    ASSERT_NE(game::ToolTipsUI::Instance, nullptr);
+    thirst->tipsEventTrigger->OnPointerDown();
+    EXPECT_TRUE(game::ToolTipsUI::Instance->Owner().ActiveSelf());
+    EXPECT_EQ(Text(game::ToolTipsUI::Instance->contentText), game::Localized("InfoDesc_4"));
+    const glm::vec3 expectedAt = thirst->GetTransform().Position() - game::DinosaurInfoItem::kTooltipOffset;
+    EXPECT_EQ(glm::vec2(game::ToolTipsUI::Instance->GetTransform().LocalPosition()), glm::vec2(expectedAt));
+    thirst->tipsEventTrigger->OnPointerUp();
+    EXPECT_FALSE(game::ToolTipsUI::Instance->Owner().ActiveSelf());
     // An index outside the table leaves the values as they were.
     game::DinosaurInfoItem* row = page->dinosaurInfoItems[0];
     const std::string before = Text(row->valueText);
