@@ -105,10 +105,27 @@ TEST(Expectations, NumbersRangesAndTexts) {
         bool holds;
     };
     const Case cases[] = {
-        {"50..100", 75.0, true}, {"50..100", 100, true}, {"50..100", 100.5, false}, {"3", 3, true},
-        {"0.1", 0.1f, true},     {"3", 3.01, false},     {"true", true, true},      {"true", 1, false},
-        {"Live", "Live", true},  {"Live", "End", false}, {"50..100", "75", false},  {"null", nullptr, true},
-        {"0", "0", true},        {"250", "250", true},   {"12", "12.0", false},     {"2.5", "2.5", true},
+        {"50..100", 75.0, true},
+        {"50..100", 100, true},
+        {"50..100", 100.5, false},
+        {"3", 3, true},
+        {"0.1", 0.1f, true},
+        {"3", 3.01, false},
+        {"true", true, true},
+        {"true", 1, false},
+        {"Live", "Live", true},
+        {"Live", "End", false},
+        {"50..100", "75", false},
+        {"null", nullptr, true},
+        // A number shown as a text is compared as written.
+        {"2", "2", true},
+        {"+3", "+3", true},
+        {"3", "3.0", false},
+        {"87.5/", "87.5/", true},
+        {"0", "0", true},
+        {"250", "250", true},
+        {"12", "12.0", false},
+        {"2.5", "2.5", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::MeetsExpectation(c.actual, app::ParseExpectation(c.expected)), c.holds)
