@@ -8,6 +8,7 @@
 #include "engine/platform/HostActivity.h"
 #include "engine/world/World.h"
 #include "game/run/GameSession.h"
+#include "game/ui/UIManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -50,6 +51,17 @@ class GameCoreFixture : public testing_support::WorldFixture {
     void StartGame() {
         LoadGameScene();
         session->RunFrames(1);
+    }
+
+    /// StartGame, then the frames of the panel loading and the loading bar's fill: the start
+    /// screen is up. False when the panels did not load.
+    bool StartGameWithPanels() {
+        StartGame();
+        game::UIManager& ui = game::UIManager::Instance();
+        for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
+            session->RunFrames(1);
+        session->RunFrames(40);  // the bar's fill, then the start screen
+        return ui.IsLoaded();
     }
 
     std::unique_ptr<game::GameSession> session;

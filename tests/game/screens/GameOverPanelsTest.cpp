@@ -35,12 +35,8 @@ class GameOverPanelsTest : public gamecore_test::GameCoreFixture {
     void SetUp() override {
         ads = std::make_shared<game::ScriptedAdHost>();
         MakeGameWorld(DINO_TEST_GENERATED_DIR, ads);
-        StartGame();
+        ASSERT_TRUE(StartGameWithPanels());
         game::UIManager& ui = game::UIManager::Instance();
-        for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
-            session->RunFrames(1);
-        session->RunFrames(40);  // the bar's fill, then the start screen
-        ASSERT_TRUE(ui.IsLoaded());
         reborn = dynamic_cast<game::RebornPanel*>(ui.panelDict.at(PanelType::RebornPanel));
         end = dynamic_cast<game::GameEndPanel*>(ui.panelDict.at(PanelType::GameEndPanel));
         ASSERT_NE(reborn, nullptr) << "the revive layout carries the RebornPanel";

@@ -21,12 +21,8 @@ using game::PanelType;
 class ShippedPanelsTest : public gamecore_test::GameCoreFixture {
   protected:
     game::UIManager& Loaded() {
-        StartGame();
-        game::UIManager& ui = game::UIManager::Instance();
-        for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
-            session->RunFrames(1);
-        session->RunFrames(40);  // the bar's fill, then the start screen
-        return ui;
+        StartGameWithPanels();
+        return game::UIManager::Instance();
     }
 };
 
