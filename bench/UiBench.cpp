@@ -21,8 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,22 +102,66 @@ void BM_UiHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_UiHeadless)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
-void BM_UiShareOfFrame(benchmark::State& state) {
+/// CPU time of every thread of the process (the caller's and the software rasteriser's).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/// An offscreen 1280 x 720 window with the renderer (llvmpipe on two threads unless the
+/// environment says otherwise); false, with the benchmark marked, when there is none.
+bool OpenWindow(benchmark::State& state, std::unique_ptr<engine::Window>& window,
+                std::unique_ptr<engine::GlRenderer>& renderer) {
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowConfig windowConfig;
     windowConfig.vsync = false;
     std::string error;
-    auto window = engine::Window::Create(windowConfig, &error);
+    window = engine::Window::Create(windowConfig, &error);
     if (!window) {
         state.SkipWithError(("no window: " + error).c_str());
-        return;
+        return false;
     }
-    auto renderer = engine::GlRenderer::Create({}, &error);
+    renderer = engine::GlRenderer::Create({}, &error);
     if (!renderer) {
         state.SkipWithError(("no renderer: " + error).c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+/// The HUD-sized tree drawn alone over a cleared 1280 x 720 window, each frame finished: what
+/// drawing the interface costs the software rasteriser (cpu_ms: every thread's CPU time a frame).
+void BM_UiDraw(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!OpenWindow(state, window, renderer)) return;
+    engine::SceneManager scenes;
+    HudTree hud(scenes.CreateEmptyScene("Bench"));
+    renderer->SetViewport(window->Width(), window->Height());
+    for (int i = 0; i < 5; ++i)
+        renderer->Render(scenes, 0.0);
+    renderer->Finish();
+    const double cpuStart = ProcessCpuSeconds();
+    int frame = 0;
+    for (auto _ : state) {
+        hud.timer->text = std::to_string(frame / 30 / 60) + ":" + std::to_string(frame / 30 % 60);
+        renderer->Render(scenes, frame / 30.0);
+        renderer->Finish();
+        window->SwapBuffers();
+        ++frame;
+    }
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / std::max(frame, 1);
+    state.counters["draws"] = renderer->Stats().drawCalls;
+}
+BENCHMARK(BM_UiDraw)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_UiShareOfFrame(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!OpenWindow(state, window, renderer)) return;
     bench::BenchGame game;
     engine::World& world = *game.world;
     game::SceneView view;

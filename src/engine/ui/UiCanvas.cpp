@@ -293,6 +293,7 @@ glm::mat4 UiCanvas::BuildScreen(UiBatch& batch, std::vector<const UiCanvas*>& ca
         const float scale = c->Root().ScaleFactor(width, height);
         c->Build(batch, glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)));
     }
+    batch.MergeRuns();
     return glm::ortho(0.0f, static_cast<float>(std::max(width, 1)), 0.0f,
                       static_cast<float>(std::max(height, 1)));
 }
