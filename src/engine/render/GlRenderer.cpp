@@ -123,9 +123,10 @@ struct GpuMesh {
 };
 
 /// A batch's instance lists: in the main view; casting in the shadow area; in the main view and in
-/// front of the camera's focus (drawn see-through).
-enum class BatchList { Visible, Casters, SeeThrough };
-constexpr std::size_t kBatchLists = 3;
+/// front of the camera's focus (drawn see-through); in the main view and wholly outside the shadow
+/// area (drawn without the shadow lookup: every pixel of theirs would find itself lit).
+enum class BatchList { Visible, Casters, SeeThrough, Unshadowed };
+constexpr std::size_t kBatchLists = 4;
 
 struct Batch {
     std::uint64_t meshId = 0;
@@ -699,7 +700,8 @@ struct GlRenderer::Impl {
             const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
             const Bounds world = r->LocalBounds().Transformed(model);
             const bool seen = view.Intersects(world);
-            const bool casts = shadowsOn && r->castShadows && shadow.Intersects(world);
+            const bool inShadowArea = shadowsOn && shadow.Intersects(world);
+            const bool casts = inShadowArea && r->castShadows;
             if (!seen && !casts) continue;
             const Mesh* drawn = mesh.get();
             const Mesh* far = r->GetLodMesh().get();
@@ -713,7 +715,10 @@ struct GlRenderer::Impl {
                 b.mesh = drawn;
                 b.lastUsed = frameNumber;
                 const bool hides = focusOn && sightLine.Crosses(world) && !IsFocusPart(r);
-                b.List(hides ? BatchList::SeeThrough : BatchList::Visible).push_back({model, r->tint});
+                const BatchList which = hides                        ? BatchList::SeeThrough
+                                        : shadowsOn && !inShadowArea ? BatchList::Unshadowed
+                                                                     : BatchList::Visible;
+                b.List(which).push_back({model, r->tint});
             }
             // A shadow shows only the outline, which the coarse mesh keeps at any distance.
             if (casts) {
@@ -741,7 +746,11 @@ struct GlRenderer::Impl {
                         BatchList which = BatchList::Casters;
                         if (pass == 0) {
                             const bool hides = focusOn && sightLine.Crosses(glm::vec3(sphere), sphere.w);
-                            which = hides ? BatchList::SeeThrough : BatchList::Visible;
+                            const bool unshadowed =
+                                shadowsOn && !shadow.IntersectsSphere(glm::vec3(sphere), sphere.w);
+                            which = hides        ? BatchList::SeeThrough
+                                    : unshadowed ? BatchList::Unshadowed
+                                                 : BatchList::Visible;
                         }
                         batch->List(which).push_back({i.model, i.tint});
                     },
@@ -791,8 +800,10 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    /// The terrain's chunks inside the frustum, at the level their distance from the eye asks.
-    void DrawTerrain(const TerrainRenderer& t, const Frustum& frustum, bool countChunks, int lodBias) {
+    /// The terrain's chunks inside the frustum, at the level their distance from the eye asks; with
+    /// a split, only those that reach into it (inside) or only those that do not.
+    void DrawTerrain(const TerrainRenderer& t, const Frustum& frustum, bool countChunks, int lodBias,
+                     const Frustum* split = nullptr, bool inside = true) {
         const TerrainMesh& tm = t.GetMesh();
         if (tm.Chunks().empty()) return;
         GpuMesh& g = Upload(tm.Geometry(), false);
@@ -801,6 +812,7 @@ struct GlRenderer::Impl {
         for (std::size_t i = 0; i < tm.Chunks().size(); ++i) {
             const TerrainMesh::Chunk& chunk = tm.Chunks()[i];
             if (!frustum.Intersects(chunk.bounds)) continue;
+            if (split != nullptr && split->Intersects(chunk.bounds) != inside) continue;
             visibleChunks.push_back({FlatDistance(cameraPos, chunk.bounds), static_cast<int>(i)});
         }
         std::sort(visibleChunks.begin(), visibleChunks.end());
@@ -843,9 +855,10 @@ struct GlRenderer::Impl {
         stats.shadowPass = true;
     }
 
-    /// Makes the lit program of the variant current and sets its uniforms.
-    void UseLit(LitVariant variant, float facet) {
-        const LitProgram* lit = &litPrograms[variant][shadowsOn ? 1 : 0];
+    /// Makes the lit program of the variant current (with the shadow lookup when shadows are on
+    /// and shadowed is set) and sets its uniforms.
+    void UseLit(LitVariant variant, float facet, bool shadowed = true) {
+        const LitProgram* lit = &litPrograms[variant][shadowsOn && shadowed ? 1 : 0];
         glUseProgram(lit->id);
         Uniform(lit->viewProj, viewProj);
         Uniform(lit->shadowMatrix, shadowMatrix);
@@ -939,10 +952,12 @@ struct GlRenderer::Impl {
         if (frame.canvases.empty()) return;
         const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
         if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
-            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
+            stats.drawCalls +=
+                uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
         // Head bars and marks over the bodies: not hidden by what stands in front.
         if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye, true))
-            stats.drawCalls += uiRenderer.Draw(ui, viewProj, false, TextRenderer::Shared().Atlas(), targetTextures);
+            stats.drawCalls +=
+                uiRenderer.Draw(ui, viewProj, false, TextRenderer::Shared().Atlas(), targetTextures);
     }
 
     /// Screen canvases, over everything, at the window's size.
@@ -1031,13 +1046,24 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         UseLit(kFaceted, 0.55f);
+        // With shadows, the chunks that reach into the shadow area first (the nearest), then the
+        // rest without the lookup.
         for (const TerrainRenderer* t : frame.terrains)
-            DrawTerrain(*t, viewFrustum, true, 0);
+            DrawTerrain(*t, viewFrustum, true, 0, shadowsOn ? &shadowFrustum : nullptr, true);
+        if (shadowsOn) {
+            UseLit(kFaceted, 0.55f, false);
+            for (const TerrainRenderer* t : frame.terrains)
+                DrawTerrain(*t, viewFrustum, true, 0, &shadowFrustum, false);
+        }
         // The ground goes to the rasteriser now: a software rasteriser's threads start on a flushed
         // batch at once and draw it while the bodies, sky and water are still being prepared here.
         glFlush();
         UseLit(kFlat, 0.0f);
         DrawBatches(BatchList::Visible);
+        if (shadowsOn) {
+            UseLit(kFlat, 0.0f, false);
+            DrawBatches(BatchList::Unshadowed);
+        }
         // Few copies, and a discarding shader: drawn after the solid ones.
         if (focusOn) {
             UseLit(kSeeThrough, 0.0f);
