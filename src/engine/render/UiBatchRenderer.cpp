@@ -31,7 +31,8 @@ uniform vec2 uGlyphSize;
 #if defined(SPRITE) || defined(GLYPHS)
 out vec2 vUv;
 #endif
-out vec4 vColor;
+// One colour per quad (every corner of a quad carries it): nothing to interpolate per pixel.
+flat out vec4 vColor;
 void main() {
 #if defined(GLYPHS)
     vUv = aUv / uGlyphSize;
@@ -50,7 +51,7 @@ uniform sampler2D uGlyphs;
 #if defined(SPRITE) || defined(GLYPHS)
 in vec2 vUv;
 #endif
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;

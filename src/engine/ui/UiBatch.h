@@ -44,6 +44,7 @@ struct UiVertex {
     glm::vec3 position{0.0f};
     /// Sprite: normalised texture coordinates; glyph: atlas texels (the shader normalises).
     glm::vec2 uv{0.0f};
+    /// The same on every corner of a quad or polygon: the renderer reads it flat.
     Color32 color{255};
     float fill = 0.0f;  ///< a UiFill
 };
