@@ -17,6 +17,7 @@
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/UiBatchRenderer.h"
 #include "engine/render/WaterSurface.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextRenderer.h"
@@ -558,7 +559,7 @@ struct GlRenderer::Impl {
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             Component* c = object.ComponentAt(i);
             if (!c->IsEnabled()) continue;
-            if (auto* rc = dynamic_cast<RenderComponent*>(c)) {
+            if (auto* rc = ComponentCast<RenderComponent>(c)) {
                 switch (rc->Kind()) {
                     case RenderKind::Camera: {
                         auto* cam = static_cast<const Camera*>(rc);
@@ -594,7 +595,7 @@ struct GlRenderer::Impl {
                         break;  // drawn through its canvas
                 }
             } else if (frame.environment == nullptr) {
-                if (auto* env = dynamic_cast<const Environment*>(c)) frame.environment = env;
+                if (auto* env = ComponentCast<Environment>(c)) frame.environment = env;
             }
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i)
@@ -675,7 +676,7 @@ struct GlRenderer::Impl {
     void CollectFocusParts(const GameObject& object, Bounds& body) {
         if (!object.ActiveSelf()) return;
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            const auto* r = dynamic_cast<const MeshRenderer*>(object.ComponentAt(i));
+            const auto* r = ComponentCast<MeshRenderer>(object.ComponentAt(i));
             if (r == nullptr || !r->IsEnabled() || !r->GetMesh()) continue;
             focusParts.push_back(r);
             body.Encapsulate(r->LocalBounds().Transformed(r->GetTransform().LocalToWorldMatrix()));
