@@ -68,10 +68,11 @@ void UiJoystick::PlaceHandle() {
     if (handle.Get() == nullptr && !handlePath.empty()) handle.Reset(Owner().Find(handlePath));
     GameObject* knob = handle.Get();
     if (knob == nullptr) return;
-    const glm::vec2 at = CentreOffset() + axis * Radius();
     if (auto* rect = knob->GetComponent<RectTransform>()) {
-        rect->anchoredPosition = at;
+        // Anchored at the stick's centre.
+        rect->anchoredPosition = axis * Radius();
     } else {
+        const glm::vec2 at = CentreOffset() + axis * Radius();
         Transform& t = knob->GetTransform();
         const glm::vec3 p = t.LocalPosition();
         t.SetLocalPosition({at.x, at.y, p.z});

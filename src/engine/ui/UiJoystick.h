@@ -32,7 +32,8 @@ class UiJoystick : public UiElement,
     Event<glm::vec2> Move;
     Event<> MoveEnd;
 
-    /// The knob moved with the thumb (its local x, y); none: nothing moves on screen.
+    /// The knob moved with the thumb: a rect transform anchored at the stick's centre (its anchored
+    /// position moves) or a plain object (its local x, y); none: nothing moves on screen.
     WeakRef<GameObject> handle;
     /// Path below the joystick of the knob, looked up when handle is not set ("Handle").
     std::string handlePath = "Handle";
