@@ -41,12 +41,12 @@ TEST(GameUIRules, TheDirectionMarkTurnsLinearlyWithTheAxis) {
         float z;      ///< the mark's z rotation
     };
     const Case cases[] = {
-        {{1, 0}, 180, 270},      // full right
-        {{0, 1}, 90, 180},       // full up
-        {{-1, 0}, 0, 90},        // full left
-        {{0, -1}, 270, 360},     // full down
-        {{0.5f, 0}, 135, 225},   // linear, not an arc tangent
-        {{-1, -0.5f}, 315, 405}, // below-left approaches 360
+        {{1, 0}, 180, 270},       // full right
+        {{0, 1}, 90, 180},        // full up
+        {{-1, 0}, 0, 90},         // full left
+        {{0, -1}, 270, 360},      // full down
+        {{0.5f, 0}, 135, 225},    // linear, not an arc tangent
+        {{-1, -0.5f}, 315, 405},  // below-left approaches 360
         {{0.5f, -0.5f}, 225, 315},
     };
     for (const Case& c : cases) {
@@ -90,7 +90,8 @@ TEST_F(CoolTimeTest, ATimeLeftOfExactlyZeroDoesNotEndTheCoolDown) {
         float fill;
         bool running;
     };
-    const Step steps[] = {{0.25f, 0.75f, true}, {0.25f, 0.5f, true}, {0.5f, 0.0f, true}, {0.0625f, -0.0625f, false}};
+    const Step steps[] = {
+        {0.25f, 0.75f, true}, {0.25f, 0.5f, true}, {0.5f, 0.0f, true}, {0.0625f, -0.0625f, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "fill " << s.fill);
         game::StepCoolTimes(list, s.dt);

@@ -1,0 +1,287 @@
+// The HUD in a running game, headless: the gauges follow the player dinosaur (and the low-health
+// shake starts below 0.3 only), the level and its hints, the skill buttons' presses and refusals,
+// the bottle and the gift with no advert to show, the daily reset at initialisation, the context
+// buttons, and cool-downs that stand still while another panel hides the HUD.
+#include "game/core/GameCoreFixture.h"
+
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiKitButton.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/UiText.h"
+#include "game/audio/AudioManager.h"
+#include "game/core/GameFlow.h"
+#include "game/core/GamePSParam.h"
+#include "game/core/GamePSPool.h"
+#include "game/data/BuildSetting.h"
+#include "game/data/DateTimeText.h"
+#include "game/data/LocalizationManager.h"
+#include "game/data/PlayerData.h"
+#include "game/player/CharacterMgr.h"
+#include "game/player/SelfAnimal.h"
+#include "game/screens/GameUIPanel.h"
+#include "game/screens/TipsPanel.h"
+#include "game/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using game::GameUIPanel;
+using game::HudControl;
+using game::PanelType;
+
+class GameUIPanelTest : public gamecore_test::GameCoreFixture {
+  protected:
+    /// The game started and the HUD in front, as after the start button.
+    GameUIPanel* StartWithHud() {
+        StartGame();
+        game::UIManager& ui = game::UIManager::Instance();
+        for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
+            session->RunFrames(1);
+        session->RunFrames(40);  // the bar's fill, then the start screen
+        game::GameFlow::Instance()->GameStart();
+        ui.ShowPanel(PanelType::GameUIPanel);
+        session->RunFrames(1);
+        self = game::CharacterMgr::Instance()->GetSelfAnimal();
+        return GameUIPanel::Instance();
+    }
+    std::string TextAt(GameUIPanel& hud, const char* path) {
+        engine::GameObject* o = hud.Owner().Find(path);
+        auto* text = o != nullptr ? o->GetComponent<engine::UiText>() : nullptr;
+        return text != nullptr ? text->text : "<no text at " + std::string(path) + ">";
+    }
+    float SliderAt(GameUIPanel& hud, const char* path) {
+        engine::GameObject* o = hud.Owner().Find(path);
+        auto* slider = o != nullptr ? o->GetComponent<engine::UiSlider>() : nullptr;
+        return slider != nullptr ? slider->value : -1.0f;
+    }
+    bool Shown(GameUIPanel& hud, const char* path) {
+        engine::GameObject* o = hud.Owner().Find(path);
+        return o != nullptr && o->ActiveInHierarchy();
+    }
+    engine::UiImage* Mask(GameUIPanel& hud, const char* skill) {
+        engine::GameObject* o =
+            hud.Owner().Find(std::string("EtcController/RightContent/") + skill + "/Mask");
+        return o != nullptr ? o->GetComponent<engine::UiImage>() : nullptr;
+    }
+    std::string Text(const char* key) { return game::LocalizationManager::Instance().GetText(key); }
+    game::GameState State() { return game::GameFlow::Instance()->CurrentState(); }
+
+    game::SelfAnimal* self = nullptr;
+};
+
+TEST_F(GameUIPanelTest, TheGaugesFollowThePlayerAndShowTheConstantHundredUntilTheFirstChange) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->IsInit());
+    EXPECT_EQ(TextAt(*hud, "Status/Gauges/Hp/Text"), game::GaugeText(self->curHp(), self->maxHp));
+    EXPECT_EQ(TextAt(*hud, "Status/Gauges/Hunger/Text"), game::GaugeText(self->curHunger(), 100.0f));
+    EXPECT_EQ(TextAt(*hud, "Status/Gauges/Energy/Text"), game::GaugeText(self->curEnergy(), 100.0f));
+
+    self->maxHunger = 150.0f;
+    self->SetCurHunger(57.9f);
+    EXPECT_EQ(TextAt(*hud, "Status/Gauges/Hunger/Text"), "57/150")
+        << "the first change tells the true maximum";
+    EXPECT_NEAR(SliderAt(*hud, "Status/Gauges/Hunger"), 57.9f / 150.0f, 1e-5f);
+    self->maxThirsty = 100.0f;
+    self->SetCurThirsty(57.9f);
+    EXPECT_EQ(TextAt(*hud, "Status/Gauges/Thirsty/Text"), "57/100");
+}
+
+TEST_F(GameUIPanelTest, TheBottleShakesWhileHealthIsBelowThreeTenthsOnly) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    struct Case {
+        float value, maxValue;
+        bool shaking;
+    };
+    const Case cases[] = {
+        {10.0f, 100.0f, true}, {30.0f, 100.0f, false},  // exactly 0.3 stops it
+        {29.9f, 100.0f, true}, {100.0f, 100.0f, false}, {0.0f, 100.0f, true}, {31.0f, 100.0f, false},
+    };
+    engine::TweenManager& tweens = world->Tweens();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << "/" << c.maxValue);
+        hud->HpChangeEvent(c.value, c.maxValue);
+        EXPECT_EQ(hud->IsShaking(), c.shaking);
+        EXPECT_EQ(tweens.IsTweening(hud->InstanceId()), c.shaking);
+        session->RunFrames(2);
+        EXPECT_EQ(tweens.IsTweening(hud->InstanceId()), c.shaking) << "the shake loops on";
+    }
+}
+
+TEST_F(GameUIPanelTest, TheLevelTheUnlockHintsAndThePropertyTip) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::PlayerData& record = game::PlayerData::Instance();
+    ASSERT_EQ(record.PlayerLevel(), 1);
+    EXPECT_FALSE(Shown(*hud, "PropertyBtn/RedTip")) << "level 1 with no extra points";
+    EXPECT_EQ(TextAt(*hud, "Status/LvText"), Text("等级") + ":1");
+    EXPECT_TRUE(Shown(*hud, "EtcController/RightContent/ThrowTail/UnlockTip"));
+    EXPECT_TRUE(Shown(*hud, "EtcController/RightContent/Tread/UnlockTip"));
+    EXPECT_FALSE(Shown(*hud, "EtcController/RightContent/Yell/UnlockTip"));
+    EXPECT_EQ(TextAt(*hud, "EtcController/RightContent/ThrowTail/UnlockTip/Text"), Text("5级解锁"));
+
+    record.SetPlayerLevel(5);
+    EXPECT_EQ(TextAt(*hud, "Status/LvText"), Text("等级") + ":5");
+    EXPECT_TRUE(Shown(*hud, "PropertyBtn/RedTip")) << "points to spend";
+    EXPECT_FALSE(Shown(*hud, "EtcController/RightContent/ThrowTail/UnlockTip"));
+    EXPECT_TRUE(Shown(*hud, "EtcController/RightContent/Tread/UnlockTip"));
+}
+
+TEST_F(GameUIPanelTest, ALockedTailThrowAndARefusedYellStartNothing) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    const float energy = self->curEnergy();
+    hud->ThrowTailBtnClick();  // level 1: locked until 5
+    EXPECT_TRUE(hud->CoolTimes().empty());
+    EXPECT_TRUE(hud->ControlButton(HudControl::ThrowTail)->isActive);
+    EXPECT_FALSE(Shown(*hud, "EtcController/RightContent/ThrowTail/Mask"));
+    EXPECT_FALSE(game::AudioManager::Instance().IsPlayingSound(game::SoundName::skill1));
+    EXPECT_EQ(self->curEnergy(), energy) << "no throw";
+
+    self->isForceStopMove = true;  // an action clip runs: the character refuses
+    hud->YellBtnClick();
+    EXPECT_TRUE(hud->CoolTimes().empty());
+    EXPECT_FALSE(game::AudioManager::Instance().IsPlayingSound(game::SoundName::roar));
+
+    self->isForceStopMove = false;
+    hud->YellBtnClick();
+    ASSERT_EQ(hud->CoolTimes().size(), 1u);
+    EXPECT_FALSE(hud->ControlButton(HudControl::Yell)->isActive);
+    EXPECT_TRUE(Shown(*hud, "EtcController/RightContent/Yell/Mask"));
+    EXPECT_FALSE(hud->PressControl(HudControl::Yell)) << "a cooling button takes no press";
+    EXPECT_EQ(hud->CoolTimes().size(), 1u);
+}
+
+TEST_F(GameUIPanelTest, CoolDownsStandStillWhileAnotherPanelHidesTheHud) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    hud->YellBtnClick();
+    ASSERT_EQ(hud->CoolTimes().size(), 1u);
+    session->RunFrames(30);
+    engine::UiImage* mask = Mask(*hud, "Yell");
+    ASSERT_NE(mask, nullptr);
+    const float before = mask->fillAmount;
+    EXPECT_LT(before, 1.0f);
+
+    game::UIManager& ui = game::UIManager::Instance();
+    ui.ShowPanel(PanelType::PropertyPanel);
+    ASSERT_FALSE(hud->Owner().ActiveSelf());
+    session->RunFrames(90);
+    EXPECT_EQ(mask->fillAmount, before) << "frozen while hidden";
+    ui.HidePanel();
+    ASSERT_TRUE(hud->Owner().ActiveSelf());
+    EXPECT_EQ(mask->fillAmount, before);
+    EXPECT_FALSE(hud->ControlButton(HudControl::Yell)->isActive) << "still cooling on return";
+    session->RunFrames(30);
+    EXPECT_LT(mask->fillAmount, before) << "and it runs on from where it stopped";
+}
+
+TEST_F(GameUIPanelTest, TheBottleRefillsFromStockAndWithoutStockAFailedAdvertSaysSo) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::PlayerData& record = game::PlayerData::Instance();
+    record.SetHpRecoverCount(2);
+    self->SetCurHp(10.0f);
+    hud->BloodBottleAdClick();
+    EXPECT_EQ(record.HpRecoverCount(), 1);
+    EXPECT_EQ(self->curHp(), self->maxHp);
+    EXPECT_EQ(TextAt(*hud, "BloodBottleBtn/Num"), "1");
+    EXPECT_FALSE(Shown(*hud, "BloodBottleBtn/AdObj"));
+
+    record.SetHpRecoverCount(0);
+    hud->Show();
+    EXPECT_TRUE(Shown(*hud, "BloodBottleBtn/AdObj")) << "the advert marker with no stock";
+    self->SetCurHp(10.0f);
+    hud->BloodBottleAdClick();  // no host: the advert is not watched
+    EXPECT_EQ(record.HpRecoverCount(), 0);
+    EXPECT_EQ(self->curHp(), 10.0f);
+    ASSERT_NE(game::TipsPanel::Instance(), nullptr);
+    EXPECT_EQ(game::UIManager::Instance().curUIPanelType, PanelType::TipsPanel);
+    EXPECT_EQ(game::TipsPanel::Instance()->Title(), Text("观看广告失败"));
+    EXPECT_EQ(game::TipsPanel::Instance()->Tips(), Text("当前无广告"));
+    game::TipsPanel::Instance()->SureClick();
+    EXPECT_EQ(State(), game::GameState::Live) << "the game is resumed";
+}
+
+TEST_F(GameUIPanelTest, TheGiftWithNoTimesLeftSaysSoAndAsksForNoAdvert) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::PlayerData& record = game::PlayerData::Instance();
+    const int coins = record.Coin();
+    struct Case {
+        int times;
+        bool notice;
+    };
+    // With a time left the advert is asked for and, not watched, changes nothing.
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.times);
+        record.playerData.playerInfo.dailyGiftTimes = c.times;
+        hud->GiftAdClick();
+        EXPECT_EQ(record.playerData.playerInfo.dailyGiftTimes, c.times);
+        EXPECT_EQ(record.Coin(), coins);
+        EXPECT_EQ(game::UIManager::Instance().curUIPanelType == PanelType::TipsPanel, c.notice);
+        if (c.notice) {
+            EXPECT_EQ(game::TipsPanel::Instance()->Title(), Text("提示"));
+            EXPECT_EQ(game::TipsPanel::Instance()->Tips(), Text("CantGetAward"));
+            game::TipsPanel::Instance()->SureClick();
+        }
+        EXPECT_EQ(State(), game::GameState::Live);
+    }
+}
+
+TEST_F(GameUIPanelTest, TheDailyGiftCountStartsAgainAtInitialisationOnANewDayOnly) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::PlayerInfoParam& info = game::PlayerData::Instance().playerData.playerInfo;
+    game::LocalDateTime now = game::LocalDateTime::Now();
+    game::LocalDateTime otherDay = now;
+    otherDay.day = now.day == 1 ? 2 : 1;
+    struct Case {
+        const char* name;
+        std::string last;
+        int times;
+    };
+    const Case cases[] = {
+        {"same day", game::FormatDateTime(now), 0},
+        {"another day", game::FormatDateTime(otherDay), game::BuildSetting::Instance().DailyGiftTimes}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.lastLoginDateTime = c.last;
+        info.dailyGiftTimes = 0;
+        hud->Init();
+        EXPECT_EQ(info.dailyGiftTimes, c.times);
+    }
+}
+
+TEST_F(GameUIPanelTest, TheContextButtonsFollowThePlayersSurroundingsAndMakingFriendsAlwaysCelebrates) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    struct Case {
+        engine::Event<bool>* event;
+        const char* path;
+    };
+    const Case cases[] = {{&self->DrinkBtnState, "EtcController/DrinkWater"},
+                          {&self->EatBtnState, "EtcController/Eat"},
+                          {&self->MakeFriendBtnState, "EtcController/MakeFriend"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(Shown(*hud, c.path));
+        c.event->Invoke(true);
+        EXPECT_TRUE(Shown(*hud, c.path));
+        c.event->Invoke(false);
+        EXPECT_FALSE(Shown(*hud, c.path));
+    }
+    // No creature to recruit nearby: the fireworks play all the same.
+    hud->MakeFriendBtnClick();
+    bool fireworks = false;
+    for (const auto& ps : game::GamePSPool::Instance()->PSList())
+        fireworks = fireworks || (ps->psName == "TX_Fireworks" && ps->psParent == &hud->Owner());
+    EXPECT_TRUE(fireworks);
+}
+
+}  // namespace
