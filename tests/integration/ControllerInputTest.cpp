@@ -246,28 +246,29 @@ engine::WindowEvent KeyEvent(engine::Key key, bool down) {
     return e;
 }
 
-TEST_F(ControllerPlayTest, AfterDeathEnterOrStartRestartsTheRunAndOtherwiseEnterDoesNothing) {
+TEST_F(ControllerPlayTest, NeitherEnterNorStartBringsADeadPlayerBackAndWhileAliveEnterDoesNothing) {
+    // The game-over screens take a dead player on; the keys do not restart the run behind them.
     struct Case {
         const char* name;
         engine::WindowEvent press;
         engine::WindowEvent release;
     };
     const std::vector<Case> cases = {
+        {"Escape", KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)},
         {"Enter", KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)},
         {"Start", Button(7, ControllerButton::Start, true), Button(7, ControllerButton::Start, false)},
     };
+    game::GameData::Instance().killCount = 3;
+    game::CharacterMgr::Instance()->Dead();
+    ASSERT_EQ(State(), game::GameState::End);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::GameData::Instance().killCount = 3;
-        game::CharacterMgr::Instance()->Dead();
-        ASSERT_EQ(State(), game::GameState::End);
-        Frame({KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)});
-        EXPECT_EQ(State(), game::GameState::End) << "Escape does not bring a dead player back";
         Frame({c.press, c.release});
-        EXPECT_EQ(State(), game::GameState::Live);
-        EXPECT_EQ(game::GameData::Instance().killCount, 0) << "a new run starts its statistics afresh";
+        EXPECT_EQ(State(), game::GameState::End);
+        EXPECT_EQ(game::GameData::Instance().killCount, 3) << "the run's statistics stay for its summary";
     }
-    // While alive, Enter neither pauses nor restarts.
+    game::GameMgr::Instance()->Restart();
+    ASSERT_EQ(State(), game::GameState::Live);
     Frame({KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)});
     EXPECT_EQ(State(), game::GameState::Live);
 }
