@@ -5,6 +5,8 @@
 #include "game/core/GameCoreFixture.h"
 
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBatch.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiKitButton.h"
 #include "engine/ui/UiSlider.h"
@@ -24,6 +26,8 @@
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <string>
 
@@ -282,6 +286,32 @@ TEST_F(GameUIPanelTest, TheContextButtonsFollowThePlayersSurroundingsAndMakingFr
     for (const auto& ps : game::GamePSPool::Instance()->PSList())
         fireworks = fireworks || (ps->psName == "TX_Fireworks" && ps->psParent == &hud->Owner());
     EXPECT_TRUE(fireworks);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameUIPanelTest, TheDirectionMarkPointsWhereTheStickIsPushed) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    engine::GameObject* stick = hud->Owner().Find("EtcController/Joystick");
+    engine::GameObject* arrow = hud->Owner().Find("EtcController/Joystick/Dir/Arrow");
+    ASSERT_NE(stick, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    const glm::vec2 pushes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (glm::vec2 push : pushes) {
+        SCOPED_TRACE(testing::Message() << "(" << push.x << ", " << push.y << ")");
+        hud->SetJoystickDirAngle(push);
+        world->Events().UpdateLayout();
+        const auto stickRect = world->Events().ScreenRect(*stick);
+        const auto arrowRect = world->Events().ScreenRect(*arrow);
+        ASSERT_TRUE(stickRect && arrowRect);
+        const glm::vec2 centre = (stickRect->min + stickRect->max) * 0.5f;
+        const glm::vec2 mark = (arrowRect->min + arrowRect->max) * 0.5f - centre;
+        EXPECT_GT(glm::dot(glm::normalize(mark), push), 0.95f)
+            << "the mark sits at " << mark.x << ", " << mark.y;
+    }
 }
 
 }  // namespace
