@@ -15,6 +15,7 @@
 #include "game/core/GameFlow.h"
 #include "game/core/GamePSParam.h"
 #include "game/core/GamePSPool.h"
+#include "game/data/AtlasManager.h"
 #include "game/data/BuildSetting.h"
 #include "game/data/DateTimeText.h"
 #include "game/data/LocalizationManager.h"
@@ -311,6 +312,104 @@ TEST_F(GameUIPanelTest, TheDirectionMarkPointsWhereTheStickIsPushed) {
         const glm::vec2 mark = (arrowRect->min + arrowRect->max) * 0.5f - centre;
         EXPECT_GT(glm::dot(glm::normalize(mark), push), 0.95f)
             << "the mark sits at " << mark.x << ", " << mark.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameUIPanelTest, TheLayoutHoldsFromFourThirdsToAPhoneWithRoomForTheTopBar) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    // Every context button shown, as near water with a carcass and a recruit at once.
+    hud->SetDrinkWaterBtnState(true);
+    hud->SetEatBtnState(true);
+    hud->SetMakeFriendState(true);
+    const char* parts[] = {"Status",
+                           "Status/Gauges",
+                           "Status/MissionInfo",
+                           "MapBtn",
+                           "PropertyBtn",
+                           "GiftBtn",
+                           "GiftBtn/Text",
+                           "BloodBottleBtn",
+                           "BloodBottleBtn/AD",
+                           "EtcController/Joystick",
+                           "EtcController/RightContent/Attack",
+                           "EtcController/RightContent/SpeedUp",
+                           "EtcController/RightContent/Yell",
+                           "EtcController/RightContent/ThrowTail",
+                           "EtcController/RightContent/Tread",
+                           "EtcController/DrinkWater",
+                           "EtcController/Eat",
+                           "EtcController/MakeFriend"};
+    game::BasePanel* info = game::UIManager::Instance().infoPanel;
+    ASSERT_NE(info, nullptr);
+    engine::GameObject* topBar = info->Owner().Find("TopBar");
+    ASSERT_NE(topBar, nullptr);
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{1280, 720}, Size{1920, 1080}, Size{2340, 1080}, Size{1024, 768}}) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        world->GetInput().SetScreenSize(s.w, s.h);
+        world->Events().UpdateLayout();
+        std::vector<std::pair<std::string, engine::UiRect>> rects;
+        for (const char* part : parts) {
+            engine::GameObject* o = hud->Owner().Find(part);
+            ASSERT_NE(o, nullptr) << part;
+            const auto rect = world->Events().ScreenRect(*o);
+            ASSERT_TRUE(rect) << part;
+            EXPECT_TRUE(rect->min.x >= 0 && rect->min.y >= 0 && rect->max.x <= s.w && rect->max.y <= s.h)
+                << part << " is off screen";
+            rects.emplace_back(part, *rect);
+        }
+        const auto bar = world->Events().ScreenRect(*topBar);
+        ASSERT_TRUE(bar);
+        rects.emplace_back("the top bar", *bar);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const std::string& a = rects[i].first;
+                const std::string& b = rects[j].first;
+                if (b.starts_with(a + "/")) continue;  // a caption inside its own button
+                const engine::UiRect& p = rects[i].second;
+                const engine::UiRect& q = rects[j].second;
+                const bool overlap =
+                    p.min.x < q.max.x && q.min.x < p.max.x && p.min.y < q.max.y && q.min.y < p.max.y;
+                EXPECT_FALSE(overlap) << a << " overlaps " << b;
+            }
+        }
+    }
+}
+
+TEST_F(GameUIPanelTest, TheMissionBannerFliesInAndOutWithTheCreaturesHeadOrTheStandIn) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    engine::GameObject* banner = hud->Owner().FindChild("MissionAccomplishAnim");
+    ASSERT_NE(banner, nullptr) << "made at initialisation under the HUD";
+    EXPECT_FALSE(banner->ActiveSelf());
+    engine::UiImage* icon = banner->Find("Bg/Icon")->GetComponent<engine::UiImage>();
+    ASSERT_NE(icon, nullptr);
+    hud->ShowMissionAccomplishAnim(999);  // no such creature
+    EXPECT_TRUE(banner->ActiveSelf());
+    ASSERT_NE(icon->sprite, nullptr);
+    EXPECT_EQ(icon->sprite,
+              game::AtlasManager::Instance().GetSprite(game::AtlasType::UIAtlas, "Icon_suijitouxiang"));
+    session->RunFrames(30 * 3);  // in for 1 s, 0.5 s still, out for 1 s
+    EXPECT_FALSE(banner->ActiveSelf());
+}
+
+TEST_F(GameUIPanelTest, ThePropertyAndMapButtonsOpenThePropertyPanel) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::UIManager& ui = game::UIManager::Instance();
+    for (void (GameUIPanel::*click)() : {&GameUIPanel::OnPropertyPanelClick, &GameUIPanel::OnMapBtnClick}) {
+        (hud->*click)();
+        EXPECT_EQ(ui.curUIPanelType, PanelType::PropertyPanel);
+        EXPECT_FALSE(hud->Owner().ActiveSelf());
+        ui.HidePanel();
+        EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel);
     }
 }
 
