@@ -2,6 +2,8 @@
 // presses the on-screen button (its pressed look shows, a cooling or locked skill's key does
 // nothing), the joystick keys move the on-screen knob, and with another panel in front the keys
 // leave the dinosaur alone, the arrows move the focus and Escape goes back.
+#include "DesktopPlayFixture.h"
+
 #include "app/DesktopInput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -53,35 +55,18 @@ TEST(HudKeys, TheKeysGoToTheHudToAMenuOrStraightToTheDinosaur) {
     }
 }
 
-engine::WindowEvent KeyEvent(engine::Key key, bool down) {
-    engine::WindowEvent e;
-    e.type = down ? engine::WindowEventType::KeyDown : engine::WindowEventType::KeyUp;
-    e.key = key;
-    return e;
-}
+using desktop_test::KeyEvent;
 
 engine::WindowEvent PadButton(engine::ControllerButton button, bool down) {
-    engine::WindowEvent e;
-    e.type =
-        down ? engine::WindowEventType::ControllerButtonDown : engine::WindowEventType::ControllerButtonUp;
-    e.controller = 3;
-    e.controllerButton = button;
-    return e;
+    return desktop_test::Button(3, button, down);
 }
 
 /// The game running with the HUD in front; its input is DesktopInput fed with queued events.
-class HudKeysPlayTest : public gamecore_test::GameCoreFixture {
+class HudKeysPlayTest : public desktop_test::DesktopPlayFixture {
   protected:
     void SetUp() override {
-        GameCoreFixture::SetUp();
-        StartGame();
-        desktop = std::make_unique<app::DesktopInput>(*session);
-        session->SetInputSource([this](engine::Input& input) {
-            for (const engine::WindowEvent& e : pending)
-                desktop->HandleEvent(input, e);
-            pending.clear();
-            desktop->Steer(input);
-        });
+        DesktopPlayFixture::SetUp();
+        StartDesktop();
         game::UIManager& ui = game::UIManager::Instance();
         for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
             session->RunFrames(1);
@@ -93,22 +78,11 @@ class HudKeysPlayTest : public gamecore_test::GameCoreFixture {
         ASSERT_NE(hud, nullptr);
         self = game::CharacterMgr::Instance()->GetSelfAnimal();
     }
-    void TearDown() override {
-        session->SetInputSource({});
-        desktop.reset();
-        GameCoreFixture::TearDown();
-    }
-    void Frame(std::vector<engine::WindowEvent> events) {
-        pending = std::move(events);
-        session->RunFrames(1);
-    }
     void Press(engine::Key key) { Frame({KeyEvent(key, true), KeyEvent(key, false)}); }
     engine::UiImage* YellMask() {
         return hud->Owner().Find("EtcController/RightContent/Yell/Mask")->GetComponent<engine::UiImage>();
     }
 
-    std::unique_ptr<app::DesktopInput> desktop;
-    std::vector<engine::WindowEvent> pending;
     game::GameUIPanel* hud = nullptr;
     game::SelfAnimal* self = nullptr;
 };
