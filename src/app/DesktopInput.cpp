@@ -313,25 +313,21 @@ void DesktopInput::OnControllerRemoved(int controller) {
 KeyRoute DesktopInput::Route() const {
     if (!game::UIManager::HasInstance()) return KeyRoute::Direct;
     game::UIManager& ui = game::UIManager::Instance();
-    if (!ui.IsLoaded()) return KeyRoute::Direct;
-    const game::PanelType front =
-        ui.panelStack.empty() ? game::PanelType::None : ui.panelStack.back()->selfPanelType;
-    const bool frontShown = !ui.panelStack.empty() && ui.panelStack.back()->Owner().ActiveInHierarchy();
+    if (!ui.IsLoaded() || ui.panelStack.empty()) return KeyRoute::Direct;
+    // The top of the stack is the front: a play-time dialog over the HUD is pushed over it.
+    const game::BasePanel* top = ui.panelStack.back();
     game::GameUIPanel* hud = game::GameUIPanel::Instance();
     const bool hudShown = hud != nullptr && hud->Owner().ActiveInHierarchy();
     game::GameMgr* mgr = game::GameMgr::Instance();
     const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
-    // A play-time dialog over the HUD (tips, rewards) is the front even though the HUD stays shown.
-    const game::PanelType current =
-        ui.curUIPanelType == game::PanelType::GameUIPanel ? front : ui.curUIPanelType;
-    return RouteKeys(current, current == front ? frontShown : true, hudShown, live);
+    return RouteKeys(top->selfPanelType, top->Owner().ActiveInHierarchy(), hudShown, live);
 }
 
 void DesktopInput::MenuBack() {
     engine::World* world = engine::World::Current();
     if (world == nullptr || !game::UIManager::HasInstance()) return;
     game::UIManager& ui = game::UIManager::Instance();
-    game::BasePanel* front = ui.GetPanel(ui.curUIPanelType);
+    game::BasePanel* front = ui.panelStack.empty() ? nullptr : ui.panelStack.back();
     // The panel's own close button when it has one the player could press. The interface raises
     // its cancel event for Escape and B itself.
     if (front != nullptr) {
