@@ -12,6 +12,8 @@
 #include "game/player/MoveMgr.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/UIManager.h"
 #include "game/view/SceneView.h"
 
 #include <benchmark/benchmark.h>
@@ -76,6 +78,20 @@ class WindowedGame {
     }
 
     void RunFrames(int count) { session->RunFrames(count); }
+    /// Waits for the panels, then leaves on screen either the HUD (with the top bar over it, as in
+    /// play) or no panel at all.
+    void ShowInterface(bool hud) {
+        game::UIManager& ui = game::UIManager::Instance();
+        for (int i = 0; i < 300 && !ui.IsLoaded(); ++i)
+            session->RunFrames(1);
+        if (hud) {
+            ui.ShowPanel(game::PanelType::GameUIPanel);
+        } else {
+            while (!ui.panelStack.empty())
+                ui.HidePanel();
+            if (ui.infoPanel != nullptr) ui.infoPanel->Hide();
+        }
+    }
     /// Shows the last frame drawn.
     void Present() {
         if (!presentPending) return;
@@ -138,6 +154,8 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     game->RunFrames(kSettleFrames);
+    game->ShowInterface(state.range(1) != 0);
+    game->RunFrames(kSettleFrames);
 
     std::vector<double> times;
     const double cpuStart = ProcessCpuSeconds();
@@ -167,12 +185,10 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["tris"] = static_cast<double>(stats.triangles);
     state.counters["scene_h"] = stats.sceneHeight;
 }
-// Low, Mid, High.
+// Low, Mid, High; without any panel and with the HUD.
 BENCHMARK(BM_RenderFrame)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"quality", "hud"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 
