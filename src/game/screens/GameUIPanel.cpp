@@ -401,17 +401,20 @@ void GameUIPanel::BloodBottleAdClick() {
         return;
     }
     Pause();
-    AdManager::Instance().PlayerAD(AdType::BloodBottle, [this](bool watched) {
-        Resume();
-        PlayerData& save = PlayerData::Instance();
-        if (watched) {
-            // The bottle goes into stock; it is not used yet.
-            save.SetHpRecoverCount(save.HpRecoverCount() + 1);
-            RefreshBottle(save.HpRecoverCount());
-        } else {
-            ShowTips(Text("观看广告失败"), Text("当前无广告"));
-        }
-    });
+    AdManager::Instance().PlayerAD(AdType::BloodBottle,
+                                   [this](bool watched) { BloodBottleAdAnswered(watched); });
+}
+
+void GameUIPanel::BloodBottleAdAnswered(bool watched) {
+    Resume();
+    PlayerData& save = PlayerData::Instance();
+    if (watched) {
+        // The bottle goes into stock; it is not used yet.
+        save.SetHpRecoverCount(save.HpRecoverCount() + 1);
+        RefreshBottle(save.HpRecoverCount());
+    } else {
+        ShowTips(Text("观看广告失败"), Text("当前无广告"));
+    }
 }
 
 void GameUIPanel::GiftAdClick() {
@@ -420,15 +423,17 @@ void GameUIPanel::GiftAdClick() {
         return;
     }
     Pause();
-    AdManager::Instance().PlayerAD(AdType::GiftPackage, [](bool watched) {
-        Resume();
-        if (!watched) return;
-        PlayerData& save = PlayerData::Instance();
-        save.playerData.playerInfo.dailyGiftTimes -= 1;
-        save.SetCoin(save.Coin() + AdManager::giftPackageCoin);
-        save.playerData.playerInfo.lastGetGiftDateTime = FormatDateTime(LocalDateTime::Now());
-        ShowTips(Text("广告奖励"), Text("获得金币") + std::to_string(AdManager::giftPackageCoin), [] {});
-    });
+    AdManager::Instance().PlayerAD(AdType::GiftPackage, [this](bool watched) { GiftAdAnswered(watched); });
+}
+
+void GameUIPanel::GiftAdAnswered(bool watched) {
+    Resume();
+    if (!watched) return;
+    PlayerData& save = PlayerData::Instance();
+    save.playerData.playerInfo.dailyGiftTimes -= 1;
+    save.SetCoin(save.Coin() + AdManager::giftPackageCoin);
+    save.playerData.playerInfo.lastGetGiftDateTime = FormatDateTime(LocalDateTime::Now());
+    ShowTips(Text("广告奖励"), Text("获得金币") + std::to_string(AdManager::giftPackageCoin), [] {});
 }
 
 void GameUIPanel::OnPropertyPanelClick() {

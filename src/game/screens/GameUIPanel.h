@@ -66,7 +66,13 @@ class GameUIPanel : public BasePanel, public UIWidgetTick {
     void OnPropertyPanelClick();
     void OnMapBtnClick();
     void BloodBottleAdClick();
+    /// The health-bottle advert's answer: the game resumes; watched puts a bottle in stock, else
+    /// the failure notice shows.
+    void BloodBottleAdAnswered(bool watched);
     void GiftAdClick();
+    /// The gift advert's answer: the game resumes; watched takes one of today's gifts and gives
+    /// the coins with a notice.
+    void GiftAdAnswered(bool watched);
     void ShowMissionAccomplishAnim(int animalID);
 
     // Controls.

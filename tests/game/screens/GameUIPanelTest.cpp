@@ -20,6 +20,7 @@
 #include "game/data/DateTimeText.h"
 #include "game/data/LocalizationManager.h"
 #include "game/data/PlayerData.h"
+#include "game/platform/AdManager.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 #include "game/screens/GameUIPanel.h"
@@ -411,6 +412,52 @@ TEST_F(GameUIPanelTest, ThePropertyAndMapButtonsOpenThePropertyPanel) {
         ui.HidePanel();
         EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameUIPanelTest, AWatchedAdvertPutsABottleInStockOrGivesTheGiftsCoins) {
+    GameUIPanel* hud = StartWithHud();
+    ASSERT_NE(hud, nullptr);
+    game::PlayerData& record = game::PlayerData::Instance();
+    game::GameFlow& flow = *game::GameFlow::Instance();
+
+    // No bottle, the advert watched: one bottle in stock, health as it was, the game resumed.
+    record.SetHpRecoverCount(0);
+    self->SetCurHp(10.0f);
+    flow.GamePause();  // as the press paused it for the advert
+    hud->BloodBottleAdAnswered(true);
+    EXPECT_EQ(record.HpRecoverCount(), 1);
+    EXPECT_EQ(self->curHp(), 10.0f) << "the bottle is not used yet";
+    EXPECT_EQ(State(), game::GameState::Live);
+    EXPECT_EQ(TextAt(*hud, "BloodBottleBtn/Num"), "1");
+    EXPECT_FALSE(Shown(*hud, "BloodBottleBtn/AdObj"));
+    EXPECT_NE(game::UIManager::Instance().curUIPanelType, PanelType::TipsPanel);
+
+    // A gift watched: one time fewer, the coins, the time stored and the reward notice.
+    game::PlayerInfoParam& info = record.playerData.playerInfo;
+    info.dailyGiftTimes = 2;
+    info.lastGetGiftDateTime.reset();
+    const int coins = record.Coin();
+    flow.GamePause();
+    hud->GiftAdAnswered(true);
+    EXPECT_EQ(info.dailyGiftTimes, 1);
+    EXPECT_EQ(record.Coin(), coins + game::AdManager::giftPackageCoin);
+    ASSERT_TRUE(info.lastGetGiftDateTime.has_value());
+    EXPECT_TRUE(game::ParseDateTime(*info.lastGetGiftDateTime).has_value());
+    EXPECT_EQ(game::TipsPanel::Instance()->Title(), Text("广告奖励"));
+    EXPECT_EQ(game::TipsPanel::Instance()->Tips(), Text("获得金币") + "2500");
+    game::TipsPanel::Instance()->SureClick();
+    EXPECT_EQ(State(), game::GameState::Live);
+
+    // Not watched: nothing taken, nothing given, the game resumed.
+    flow.GamePause();
+    hud->GiftAdAnswered(false);
+    EXPECT_EQ(info.dailyGiftTimes, 1);
+    EXPECT_EQ(record.Coin(), coins + game::AdManager::giftPackageCoin);
+    EXPECT_EQ(State(), game::GameState::Live);
 }
 
 }  // namespace
