@@ -99,10 +99,13 @@ void GameUIPanel::InitEtcController() {
             if (MoveMgr* move = MoveMgr::Instance()) move->OnMove(pos);
             SetJoystickDirAngle(pos);
         });
-        stick->MoveEnd.Subscribe([] {
+        stick->MoveEnd.Subscribe([this] {
             if (MoveMgr* move = MoveMgr::Instance()) move->OnMoveEnd();
+            // At rest the ring's own marks show; the direction mark comes with a push.
+            if (engine::GameObject* mark = joystickTrans.Get()) mark->SetActive(false);
         });
     }
+    if (engine::GameObject* mark = joystickTrans.Get()) mark->SetActive(false);
     auto bind = [this](engine::UiKitButton* button, void (GameUIPanel::*handler)()) {
         if (button != nullptr) button->PressDown.Subscribe([this, handler] { (this->*handler)(); });
     };
@@ -139,8 +142,10 @@ void GameUIPanel::InitEtcController() {
 }
 
 void GameUIPanel::SetJoystickDirAngle(glm::vec2 pos) {
-    if (engine::GameObject* mark = joystickTrans.Get())
-        mark->GetTransform().SetLocalEulerAngles(JoystickDirEuler(pos));
+    engine::GameObject* mark = joystickTrans.Get();
+    if (mark == nullptr) return;
+    mark->SetActive(true);
+    mark->GetTransform().SetLocalEulerAngles(JoystickDirEuler(pos));
 }
 
 void GameUIPanel::AttackBtnClick() {

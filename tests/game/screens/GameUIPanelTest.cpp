@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBatch.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiJoystick.h"
 #include "engine/ui/UiKitButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
@@ -301,6 +302,7 @@ TEST_F(GameUIPanelTest, TheDirectionMarkPointsWhereTheStickIsPushed) {
     engine::GameObject* arrow = hud->Owner().Find("EtcController/Joystick/Dir/Arrow");
     ASSERT_NE(stick, nullptr);
     ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->ActiveInHierarchy()) << "at rest the mark is hidden";
     const glm::vec2 pushes[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
     for (glm::vec2 push : pushes) {
         SCOPED_TRACE(testing::Message() << "(" << push.x << ", " << push.y << ")");
@@ -308,7 +310,8 @@ TEST_F(GameUIPanelTest, TheDirectionMarkPointsWhereTheStickIsPushed) {
         world->Events().UpdateLayout();
         const auto stickRect = world->Events().ScreenRect(*stick);
         const auto arrowRect = world->Events().ScreenRect(*arrow);
-        ASSERT_TRUE(stickRect && arrowRect);
+        ASSERT_TRUE(stickRect.has_value()) << "stick";
+        ASSERT_TRUE(arrowRect.has_value()) << "arrow shown " << arrow->ActiveInHierarchy();
         const glm::vec2 centre = (stickRect->min + stickRect->max) * 0.5f;
         const glm::vec2 mark = (arrowRect->min + arrowRect->max) * 0.5f - centre;
         EXPECT_GT(glm::dot(glm::normalize(mark), push), 0.95f)
