@@ -161,8 +161,13 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         view.Update(world);
         hpBars.Update(world);
         overlay.Update(world);
+        // A menu or dialog pauses the game under itself and shows its own state: the overlay is for
+        // the pause of play (the HUD in front), and would otherwise cover the menu's controls.
+        const bool menuInFront = game::UIManager::HasInstance() &&
+                                 game::UIManager::Instance().curUIPanelType != game::PanelType::GameUIPanel;
         pauseOverlay.Update(world, game::GameMgr::Instance() != nullptr &&
-                                       game::GameMgr::Instance()->gameState == game::GameState::Pause);
+                                       game::GameMgr::Instance()->gameState == game::GameState::Pause &&
+                                       !menuInFront);
         screenshotKey.Update(world);
         // F12: this frame goes to the pictures folder, drawn without the status panel and the note.
         const bool picture = desktop.TakeScreenshotRequest();

@@ -100,9 +100,23 @@ TEST(Expectations, NumbersRangesAndTexts) {
         bool holds;
     };
     const Case cases[] = {
-        {"50..100", 75.0, true}, {"50..100", 100, true}, {"50..100", 100.5, false}, {"3", 3, true},
-        {"0.1", 0.1f, true},     {"3", 3.01, false},     {"true", true, true},      {"true", 1, false},
-        {"Live", "Live", true},  {"Live", "End", false}, {"50..100", "75", false},  {"null", nullptr, true},
+        {"50..100", 75.0, true},
+        {"50..100", 100, true},
+        {"50..100", 100.5, false},
+        {"3", 3, true},
+        {"0.1", 0.1f, true},
+        {"3", 3.01, false},
+        {"true", true, true},
+        {"true", 1, false},
+        {"Live", "Live", true},
+        {"Live", "End", false},
+        {"50..100", "75", false},
+        {"null", nullptr, true},
+        // A number shown as a text is compared as written.
+        {"2", "2", true},
+        {"+3", "+3", true},
+        {"3", "3.0", false},
+        {"87.5/", "87.5/", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::MeetsExpectation(c.actual, app::ParseExpectation(c.expected)), c.holds)

@@ -633,6 +633,7 @@ struct GlRenderer::Impl {
         const float exposure = env ? env->skyExposure : 1.0f;
         zenith = glm::vec3(0.16f, 0.42f, 0.82f) * exposure;
         fogRange = {farClip * 0.35f, farClip * 0.97f};
+        if (env != nullptr && !env->fog) fogRange = glm::vec2(1e8f, 2e8f);
     }
 
     void ComputeShadowMatrix() {
