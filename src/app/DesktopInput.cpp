@@ -327,19 +327,24 @@ void DesktopInput::MenuBack() {
     engine::World* world = engine::World::Current();
     if (world == nullptr || !game::UIManager::HasInstance()) return;
     game::UIManager& ui = game::UIManager::Instance();
-    game::BasePanel* front = ui.panelStack.empty() ? nullptr : ui.panelStack.back();
-    // The panel's own close button when it has one the player could press. The interface raises
+    if (ui.panelStack.empty()) return;
+    engine::EventSystem& events = world->Events();
+    events.UpdateLayout();
+    // The first back the player could tap: the front panel's close button, a dialog's cancel, a
+    // notice's only button, else the top bar's back arrow over the panel. The interface raises
     // its cancel event for Escape and B itself.
-    if (front != nullptr) {
-        if (engine::GameObject* close = front->Owner().FindInSubtree("CloseBtn")) {
-            std::string why;
-            auto* button = close->GetComponent<engine::UiButton>();
-            world->Events().UpdateLayout();
-            if (button != nullptr && world->Events().IsPressable(*close, &why)) {
-                button->Press();
-            }
-        }
-    }
+    auto press = [&](engine::GameObject* object) {
+        auto* button = object != nullptr ? object->GetComponent<engine::UiButton>() : nullptr;
+        std::string why;
+        if (button == nullptr || !events.IsPressable(*object, &why)) return false;
+        button->Press();
+        return true;
+    };
+    engine::GameObject& front = ui.panelStack.back()->Owner();
+    for (const char* name : {"CloseBtn", "CancelBtn", "SureBtn"})
+        if (press(front.FindInSubtree(name))) return;
+    if (ui.infoPanel != nullptr && ui.infoPanel->Owner().ActiveInHierarchy())
+        press(ui.infoPanel->Owner().FindInSubtree("BackBtn"));
 }
 
 void DesktopInput::DoAction(KeyAction action) {

@@ -17,12 +17,15 @@
 #include "game/player/SelfAnimal.h"
 #include "game/run/GameMgr.h"
 #include "game/screens/GameUIPanel.h"
+#include "game/screens/TipsPanel.h"
 #include "game/ui/BasePanel.h"
 #include "game/ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,11 +145,39 @@ TEST_F(HudKeysPlayTest, InAMenuTheKeysLeaveTheDinosaurAloneMoveTheFocusAndGoBack
     Frame({KeyEvent(engine::Key::Down, false)});
     EXPECT_NE(world->Events().Selected(), nullptr) << "they move the focus";
     Press(engine::Key::Escape);
-    EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel) << "Escape pressed the panel's close button";
+    EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel) << "Escape pressed the top bar's back arrow";
     EXPECT_EQ(game::GameMgr::Instance()->gameState, game::GameState::Live);
     Press(engine::Key::J);
     session->RunFrames(30);
     EXPECT_LT(self->curEnergy(), energy) << "back on the HUD, the keys bite again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudKeysPlayTest, EscapeOnADialogCancelsItOrDismissesANotice) {
+    struct Case {
+        const char* name;
+        bool withCancel;
+        const char* ran;  ///< the callback Escape runs
+    };
+    const Case cases[] = {{"a confirmation", true, "cancel"}, {"a notice", false, "sure"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ran;
+        game::TipsPanel* tips = game::TipsPanel::Instance();
+        ASSERT_NE(tips, nullptr);
+        std::function<void()> cancel;
+        if (c.withCancel) cancel = [&ran] { ran = "cancel"; };
+        tips->SetData(
+            "title", "text", [&ran] { ran = "sure"; }, cancel);
+        game::UIManager::Instance().ShowPanel(PanelType::TipsPanel);
+        Frame({});
+        Press(engine::Key::Escape);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(game::UIManager::Instance().curUIPanelType, PanelType::GameUIPanel);
+    }
 }
 
 }  // namespace
