@@ -25,6 +25,7 @@
 #include "game/player/CharacterMgr.h"
 #include "game/player/SelfAnimal.h"
 #include "game/screens/GameUIPanel.h"
+#include "game/screens/PropertyPanel.h"
 #include "game/screens/TipsPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -404,14 +405,23 @@ TEST_F(GameUIPanelTest, TheMissionBannerFliesInAndOutWithTheCreaturesHeadOrTheSt
     EXPECT_FALSE(banner->ActiveSelf());
 }
 
-TEST_F(GameUIPanelTest, ThePropertyAndMapButtonsOpenThePropertyPanel) {
+TEST_F(GameUIPanelTest, ThePropertyAndMapButtonsOpenThePropertyPanelAtTheirPage) {
     GameUIPanel* hud = StartWithHud();
     ASSERT_NE(hud, nullptr);
     game::UIManager& ui = game::UIManager::Instance();
-    for (void (GameUIPanel::*click)() : {&GameUIPanel::OnPropertyPanelClick, &GameUIPanel::OnMapBtnClick}) {
-        (hud->*click)();
+    struct Case {
+        void (GameUIPanel::*click)();
+        int tab;
+    };
+    // The map page first, so the property page's tab is a switch, not the panel's default.
+    for (const Case& c : {Case{&GameUIPanel::OnMapBtnClick, game::PropertyPanel::kMapTab},
+                          Case{&GameUIPanel::OnPropertyPanelClick, game::PropertyPanel::kPropertyTab}}) {
+        SCOPED_TRACE(c.tab);
+        (hud->*c.click)();
         EXPECT_EQ(ui.curUIPanelType, PanelType::PropertyPanel);
         EXPECT_FALSE(hud->Owner().ActiveSelf());
+        ASSERT_NE(game::PropertyPanel::Instance(), nullptr);
+        EXPECT_EQ(game::PropertyPanel::Instance()->oldTabItemID, c.tab);
         ui.HidePanel();
         EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel);
     }
