@@ -5,6 +5,7 @@
 #include "game/screens/DinosaurInfoItem.h"
 #include "game/screens/DinosaurPage.h"
 #include "game/screens/GameEndPanel.h"
+#include "game/screens/GameUIPanel.h"
 #include "game/screens/InfoPanel.h"
 #include "game/screens/PropertyItem.h"
 #include "game/screens/PropertyPanel.h"
@@ -27,6 +28,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<SettingPage>();
     registry.Register<RebornPanel>();
     registry.Register<GameEndPanel>();
+    registry.Register<GameUIPanel>();
 }
 
 }  // namespace game
