@@ -36,7 +36,7 @@ TEST(AdvertScript, TheHostAnswersAsTheScriptSays) {
          kToTheOffer + "tap RebornPanel/Dialog/RebornBtn\nassert ui.current GameEndPanel\n"
                        "assert ads.answer unavailable\n"},
         {"the enabled placement", "ad watched\nad enabled true\n" + kToTheOffer +
-                                      "assert ads.enabled true\nassert ads.enabledChecks.0 Reborn\n"},
+                                      "assert ads.enabled true\nassert ads.lastEnabledCheck Reborn\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

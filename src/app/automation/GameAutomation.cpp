@@ -363,7 +363,10 @@ nlohmann::json GameAutomation::Snapshot() {
                        {"lastRequest", host->Requests().empty() ? nlohmann::json()
                                                                 : nlohmann::json(host->Requests().back())},
                        {"pending", host->PendingRequests()},
-                       {"enabledChecks", host->EnabledChecks()}};
+                       {"enabledChecks", host->EnabledChecks()},
+                       {"lastEnabledCheck", host->EnabledChecks().empty()
+                                                ? nlohmann::json()
+                                                : nlohmann::json(host->EnabledChecks().back())}};
     }
     return snap;
 }

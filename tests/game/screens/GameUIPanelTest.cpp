@@ -44,12 +44,11 @@ using game::PanelType;
 class GameUIPanelTest : public gamecore_test::GameCoreFixture {
   protected:
     /// The game started and the HUD in front, as after the start button.
+    /// The host shows no adverts: a request is answered "not watched" at once.
     GameUIPanel* StartWithHud() {
-        StartGame();
+        host->SetFailure("queltShowAd", "no advert service");
+        StartGameWithPanels();
         game::UIManager& ui = game::UIManager::Instance();
-        for (int i = 0; i < 60 && !ui.IsLoaded(); ++i)
-            session->RunFrames(1);
-        session->RunFrames(40);  // the bar's fill, then the start screen
         game::GameFlow::Instance()->GameStart();
         ui.ShowPanel(PanelType::GameUIPanel);
         session->RunFrames(1);
