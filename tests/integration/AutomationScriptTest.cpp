@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"CoinsLargest", "set coins 2147483647", ""},
                       ParseCase{"LevelZero", "set level 0", "level 0 is outside 1..31"},
                       ParseCase{"LevelPastTheTable", "set level 32", "outside 1..31"},
-                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"}),
+                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"},
+                      ParseCase{"Language", "language EN", ""},
+                      ParseCase{"UnknownLanguage", "language FR", "\"FR\" is not one of: language CN|EN"},
+                      ParseCase{"LanguageArity", "language", "usage: language"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {

@@ -50,6 +50,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"assert", {2, 2, "assert <path> <value> | assert <path> <min>..<max>"}},
         {"screenshot", {1, 1, "screenshot <file.png>"}},
         {"background", {0, 0, "background"}},
+        {"language", {1, 1, "language CN|EN"}},
     };
     return verbs;
 }
@@ -63,7 +64,9 @@ const std::vector<std::string_view>& WordsFor(std::string_view verb) {
                                                          "experience", "level",  "coins",  "activeDistance"};
     static const std::vector<std::string_view> spawned = {"creature"};
     static const std::vector<std::string_view> put = {"player"};
+    static const std::vector<std::string_view> languages = {"CN", "EN"};
     static const std::vector<std::string_view> none;
+    if (verb == "language") return languages;
     if (verb == "action") return actions;
     if (verb == "state") return states;
     if (verb == "set") return values;

@@ -24,6 +24,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
 #include "game/data/GameScriptableObj.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/player/CameraFollow.h"
@@ -130,6 +131,16 @@ bool GameAutomation::Panel(std::string_view op, std::string_view type, std::stri
         return false;
     }
     ui.ShowPanel(*panel);
+    return true;
+}
+
+bool GameAutomation::Language(std::string_view name, std::string* error) {
+    const std::optional<game::LanguageType> language = game::EnumFromName<game::LanguageType>(name);
+    if (!language) {
+        *error = "\"" + std::string(name) + "\" is not a language";
+        return false;
+    }
+    game::LocalizationManager::Instance().SetLanguage(*language);
     return true;
 }
 
