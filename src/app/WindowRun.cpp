@@ -162,8 +162,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         view.Update(world);
         hpBars.Update(world);
         overlay.Update(world);
-        pauseOverlay.Update(world, game::GameMgr::Instance() != nullptr &&
-                                       game::GameMgr::Instance()->gameState == game::GameState::Pause);
+        pauseOverlay.Update(world, game::PauseOverlay::PausedByThePlayer());
         screenshotKey.Update(world);
         // F12: this frame goes to the pictures folder, drawn without the status panel and the note.
         const bool picture = desktop.TakeScreenshotRequest();

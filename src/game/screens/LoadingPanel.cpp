@@ -82,6 +82,26 @@ void LoadingPanel::StartLoadUISceneProgress() {
     engine::World::Get().Routines().Start(this, Progress());
 }
 
+void LoadingPanel::Caption() {
+    const LocalizationManager& texts = LocalizationManager::Instance();
+    SetText(tipText, texts.GetText(tipKey));
+    SetText(sliderText, texts.GetText("正在加载"));
+    SetText(title, texts.GetText("提示"));
+    SetText(sliderTips, texts.GetText("LoadingTip"));
+}
+
+void LoadingPanel::OnEnable() {
+    // A language the host sets while the screen shows re-captions it (the same tip).
+    if (languageHandle == 0)
+        languageHandle = LocalizationManager::Instance().languageChangeEvent.Subscribe([this] { Caption(); });
+}
+
+void LoadingPanel::OnDisable() {
+    if (languageHandle != 0 && LocalizationManager::HasInstance())
+        LocalizationManager::Instance().languageChangeEvent.Unsubscribe(languageHandle);
+    languageHandle = 0;
+}
+
 void LoadingPanel::ShowProgress() {
     if (loadingSlider != nullptr) loadingSlider->SetValue(progressVal);
     // "{0}%" with the value cut to a whole percent.
@@ -90,14 +110,11 @@ void LoadingPanel::ShowProgress() {
 
 engine::Routine LoadingPanel::Progress() {
     UIManager& ui = UIManager::Instance();
-    const LocalizationManager& texts = LocalizationManager::Instance();
     // The first step.
     SetText(progressUIText, "0");
     if (loadingSlider != nullptr) loadingSlider->SetValue(0.0f);
-    SetText(tipText, LoadingTipData::Instance().GetRandomDesc());
-    SetText(sliderText, texts.GetText("正在加载"));
-    SetText(title, texts.GetText("提示"));
-    SetText(sliderTips, texts.GetText("LoadingTip"));
+    tipKey = LoadingTipData::Instance().GetRandomKey();
+    Caption();
     progressVal = 0.0f;
     // The loading phase: the bar never passes the loaded share by more than one step.
     while (ui.loadingPanelIndex < ui.loadingPanelCount) {

@@ -13,6 +13,7 @@
 #include "engine/time/Routine.h"
 #include "game/data/SingletonBase.h"
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -63,6 +64,8 @@ class LoadingPanel : public engine::Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
@@ -70,9 +73,13 @@ class LoadingPanel : public engine::Component {
     void FindWidgets();
     /// The bar and its "{0}%" text at progressVal.
     void ShowProgress();
+    /// The texts in the current language: the tip drawn, the titles.
+    void Caption();
 
     bool loading = false;
     float progressVal = 0.0f;
+    std::string tipKey;
+    engine::EventHandle languageHandle = 0;
 };
 
 }  // namespace game

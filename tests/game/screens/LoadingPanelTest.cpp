@@ -150,6 +150,27 @@ TEST_F(LoadingPanelTest, TextsComeFromTheTablesInTheCurrentLanguage) {
     }
 }
 
+TEST_F(LoadingPanelTest, ALanguageSwitchWhileLoadingReCaptionsTheScreenWithTheSameTip) {
+    MakeScreen();
+    game::LocalizationManager& texts = game::LocalizationManager::Instance();
+    texts.SetLanguage(game::LanguageType::CN);
+    Start(10);
+    std::string key;
+    for (int n = 1; n <= 40 && key.empty(); ++n)
+        if (texts.GetText("Tips_" + std::to_string(n)) == Text(loading->tipText))
+            key = "Tips_" + std::to_string(n);
+    ASSERT_FALSE(key.empty()) << Text(loading->tipText);
+    texts.SetLanguage(game::LanguageType::EN);
+    EXPECT_EQ(Text(loading->title), "Tip");
+    EXPECT_EQ(Text(loading->sliderText), "Loading");
+    EXPECT_EQ(Text(loading->tipText), texts.GetText(key));
+    ui->loadingPanelIndex = 10;
+    world->Loop().RunFrames(40);
+    ASSERT_FALSE(ScreenShown());
+    texts.SetLanguage(game::LanguageType::CN);  // hidden: nothing listens any more
+    EXPECT_EQ(Text(loading->title), "Tip");
+}
+
 TEST_F(LoadingPanelTest, ATipTableOfThreeRowsShowsOnlyTheFirstThreeTips) {
     panels.Write("Data/CSV/LoadingTipData.csv", "ID,Desc\n1,Tips_1\n2,Tips_2\n3,Tips_3\n");
     MakeScreen();
