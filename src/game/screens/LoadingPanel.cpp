@@ -75,6 +75,10 @@ void LoadingPanel::StartLoadUISceneProgress() {
             prefabs.Instantiate(kPrefab, *scene, &screen);
     }
     screen.SetActive(true);
+    // A language the host sets while the screen shows re-captions it (the same tip). Subscribed
+    // here, after the localization's start, which drops the subscribers made before it.
+    StopListening();
+    languageHandle = LocalizationManager::Instance().languageChangeEvent.Subscribe([this] { Caption(); });
     if (engine::GameObject* parent = screen.Parent()) screen.SetSiblingIndex(parent->ChildCount() - 1);
     FindWidgets();
     loading = true;
@@ -90,13 +94,11 @@ void LoadingPanel::Caption() {
     SetText(sliderTips, texts.GetText("LoadingTip"));
 }
 
-void LoadingPanel::OnEnable() {
-    // A language the host sets while the screen shows re-captions it (the same tip).
-    if (languageHandle == 0)
-        languageHandle = LocalizationManager::Instance().languageChangeEvent.Subscribe([this] { Caption(); });
+void LoadingPanel::OnDisable() {
+    StopListening();
 }
 
-void LoadingPanel::OnDisable() {
+void LoadingPanel::StopListening() {
     if (languageHandle != 0 && LocalizationManager::HasInstance())
         LocalizationManager::Instance().languageChangeEvent.Unsubscribe(languageHandle);
     languageHandle = 0;

@@ -64,7 +64,6 @@ class LoadingPanel : public engine::Component {
 
   protected:
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -75,6 +74,7 @@ class LoadingPanel : public engine::Component {
     void ShowProgress();
     /// The texts in the current language: the tip drawn, the titles.
     void Caption();
+    void StopListening();
 
     bool loading = false;
     float progressVal = 0.0f;

@@ -2,6 +2,7 @@
 // loaded share by at most one step and never goes back, fills at its own pace once everything is
 // loaded, and at the end hands over to the start screen once only; its texts come from the
 // localization table and the tip table.
+#include "game/core/GameCoreFixture.h"
 #include "game/ui/PanelFixture.h"
 
 #include "engine/scene/GameObject.h"
@@ -184,6 +185,27 @@ TEST_F(LoadingPanelTest, ATipTableOfThreeRowsShowsOnlyTheFirstThreeTips) {
         seen.insert(Text(loading->tipText));
     }
     EXPECT_EQ(seen, allowed);
+}
+
+}  // namespace
+
+namespace {
+
+// In the whole game the localization starts after the loading screen is made (and drops the
+// listeners made before it): a language set while loading still re-captions the screen.
+class ShippedLoadingScreenTest : public gamecore_test::GameCoreFixture {};
+
+TEST_F(ShippedLoadingScreenTest, ALanguageSetWhileLoadingReCaptionsTheScreen) {
+    StartGame();
+    game::LoadingPanel* loading = game::LoadingPanel::Instance();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_TRUE(loading->IsLoading());
+    ASSERT_NE(loading->title, nullptr) << "the layout is made when the loading starts";
+    game::LocalizationManager::Instance().SetLanguage(game::LanguageType::CN);
+    EXPECT_EQ(loading->title->text, "提示");
+    game::LocalizationManager::Instance().SetLanguage(game::LanguageType::EN);
+    EXPECT_EQ(loading->title->text, "Tip");
+    EXPECT_EQ(loading->sliderText->text, "Loading");
 }
 
 }  // namespace
