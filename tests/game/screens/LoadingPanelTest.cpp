@@ -3,7 +3,13 @@
 // loaded, and at the end hands over to the start screen once only; its texts come from the
 // localization table and the tip table.
 #include "game/core/GameCoreFixture.h"
+#include "game/ui/LayoutChecks.h"
 #include "game/ui/PanelFixture.h"
+
+#include "SkipOrFail.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/TextRenderer.h"
+#include "game/data/tables/LoadingTipData.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -18,6 +24,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +213,39 @@ TEST_F(ShippedLoadingScreenTest, ALanguageSetWhileLoadingReCaptionsTheScreen) {
     game::LocalizationManager::Instance().SetLanguage(game::LanguageType::EN);
     EXPECT_EQ(loading->title->text, "Tip");
     EXPECT_EQ(loading->sliderText->text, "Loading");
+}
+
+TEST_F(ShippedLoadingScreenTest, EveryTipFitsItsBoxInBothLanguagesAtEachScreenSize) {
+    if (!engine::TextRenderer::Shared().IsLoaded()) DINO_SKIP_OR_FAIL("no CJK font on this machine");
+    StartGame();
+    game::LoadingPanel* loading = game::LoadingPanel::Instance();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->tipText, nullptr);
+    game::LocalizationManager& texts = game::LocalizationManager::Instance();
+    const int tips = game::LoadingTipData::Instance().GetDataRow();
+    ASSERT_GT(tips, 0);
+    std::vector<std::string> faults;
+    for (game::LanguageType language : {game::LanguageType::CN, game::LanguageType::EN}) {
+        texts.SetLanguage(language);
+        for (const auto& [w, h] :
+             std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {2340, 1080}, {1024, 768}}) {
+            world->GetInput().SetScreenSize(w, h);
+            for (int n = 1; n <= tips; ++n) {
+                const std::string key = "Tips_" + std::to_string(n);
+                loading->tipText->text = texts.GetText(key);
+                world->Events().UpdateLayout();
+                const std::string label = std::string(game::EnumName(language)) + " " + std::to_string(w) +
+                                          "x" + std::to_string(h) + " " + key;
+                for (std::string& f : layout_checks::TextOverflows(loading->Owner(), label))
+                    faults.push_back(std::move(f));
+            }
+            for (std::string& f :
+                 layout_checks::ControlFaults(world->Events(), {&loading->Owner()}, w, h, "loading"))
+                faults.push_back(std::move(f));
+        }
+    }
+    for (const std::string& f : faults)
+        ADD_FAILURE() << f;
 }
 
 }  // namespace
