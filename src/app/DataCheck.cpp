@@ -726,8 +726,10 @@ class Checker {
                 const std::string type = component.value("type", std::string());
                 if (type == "LocalizedSprite") {
                     CheckLocalizedSprite(*fields, file, here + " " + type);
+                } else if (type == "UGUISpriteAnimation") {
+                    CheckSpriteFrames(*fields, file, here + " " + type);
                 } else {
-                    CheckUIFields(*fields, file, here + " " + type);
+                    CheckUIFields(*fields, file, here + " " + type, type == "Slider");
                 }
             }
         }
@@ -756,10 +758,32 @@ class Checker {
         }
     }
 
-    /// A sprite is written {"atlas": "UIAtlas", "name": "..."} or "UIAtlas/name"; a caption
-    /// key as "key" (a text component's localization key).
-    void CheckUIFields(const nlohmann::json& fields, const std::string& file, const std::string& where) {
-        for (const char* spriteKey : {"sprite", "highlightedSprite", "pressedSprite", "disabledSprite"}) {
+    /// The frames of a sprite animation: every name of SpriteFrames is in its atlas.
+    void CheckSpriteFrames(const nlohmann::json& fields, const std::string& file, const std::string& where) {
+        const std::string atlasName = fields.value("atlas", std::string("UIAtlas"));
+        const auto atlas = EnumFromName<AtlasType>(atlasName);
+        if (!atlas) {
+            Problem(file, where + ": atlas \"" + atlasName + "\" is not an atlas");
+            return;
+        }
+        const engine::SpriteAtlas& a = atlases[static_cast<int>(*atlas)];
+        const auto frames = fields.find("SpriteFrames");
+        if (!a.IsLoaded() || frames == fields.end() || !frames->is_array()) return;
+        for (const auto& frame : *frames) {
+            if (frame.is_string() && !a.Contains(frame.get<std::string>()))
+                Problem(file, where + ": frame \"" + frame.get<std::string>() + "\" is not in " + a.Source());
+        }
+    }
+
+    /// A sprite is written {"atlas": "UIAtlas", "name": "..."} or "UIAtlas/name" (a slider's
+    /// also under background, fill and handle); a caption key as "key" (a text component's
+    /// localization key).
+    void CheckUIFields(const nlohmann::json& fields, const std::string& file, const std::string& where,
+                       bool slider) {
+        for (const char* spriteKey : {"sprite", "highlightedSprite", "pressedSprite", "disabledSprite",
+                                      "background", "fill", "handle"}) {
+            const std::string_view k(spriteKey);
+            if (!slider && (k == "background" || k == "fill" || k == "handle")) continue;
             auto it = fields.find(spriteKey);
             if (it == fields.end()) continue;
             std::string atlasName = "UIAtlas", name;

@@ -119,6 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
             "UISpriteNotInAtlas", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
             "[\"ToolTipsUI\", {\"type\": \"UiImage\", \"fields\": {\"sprite\": \"UIAtlas/NoSuchIcon\"}}]",
             R"(ToolTipsUI\.json: /ToolTipsUI UiImage: sprite "NoSuchIcon" is not in)"},
+        BrokenCase{"UISliderSpriteNotInAtlas", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
+                   "[\"ToolTipsUI\", {\"type\": \"Slider\", \"fields\": {\"fill\": \"UIAtlas/NoSuchFill\"}}]",
+                   R"(ToolTipsUI\.json: /ToolTipsUI Slider: sprite "NoSuchFill" is not in)"},
+        BrokenCase{"UIAnimationFrameNotInAtlas", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
+                   "[\"ToolTipsUI\", {\"type\": \"UGUISpriteAnimation\", \"fields\": {\"SpriteFrames\": "
+                   "[\"NoSuchFrame\"]}}]",
+                   R"(ToolTipsUI\.json: /ToolTipsUI UGUISpriteAnimation: frame "NoSuchFrame" is not in)"},
         BrokenCase{"UICaptionWithoutText", "Prefab/UI/Item/ToolTipsUI.json", "[\"ToolTipsUI\"]",
                    "[\"ToolTipsUI\", {\"type\": \"UiText\", \"fields\": {\"key\": \"NoSuchCaption\"}}]",
                    R"(ToolTipsUI\.json /ToolTipsUI UiText: text key "NoSuchCaption" has no CN text)"}),

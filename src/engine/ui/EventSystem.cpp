@@ -65,6 +65,43 @@ bool Inside(const UiRect& r, glm::vec2 p) {
     return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
 }
 
+/// The topmost raycast target of a canvas's last layout; localOf gives the point in a node's
+/// frame (nullopt: the node is not under it).
+template <typename LocalOf>
+UiRaycastHit HitCanvas(UiCanvas& canvas, LocalOf&& localOf) {
+    const auto& nodes = canvas.Nodes();
+    const auto& elements = canvas.Elements();
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+        UiElement* element = e->element;
+        const UiNode& node = nodes[e->node];
+        if (!element->raycastTarget || !node.blocksRaycasts) continue;
+        const std::optional<glm::vec2> local = localOf(node);
+        if (!local || !element->Contains(*local)) continue;
+        if (const auto* area = node.object->GetComponent<UiHitArea>();
+            area != nullptr && area->IsEnabled() && !area->Contains(*local))
+            continue;
+        return {node.object, element, &canvas};
+    }
+    return {};
+}
+
+/// Where the segment from..to (world) meets the plane z = 0 of a frame given by its
+/// object-to-world matrix, in that frame, and how far along the segment (0 at from, 1 at to,
+/// into along); nullopt when it runs along the plane, or meets it before from (or, when
+/// bounded, after to).
+std::optional<glm::vec2> PlaneHit(const glm::mat4& toWorld, const glm::vec3& from, const glm::vec3& to,
+                                  bool bounded, float* along = nullptr) {
+    const glm::mat4 toLocal = glm::inverse(toWorld);
+    const glm::vec3 a = glm::vec3(toLocal * glm::vec4(from, 1.0f));
+    const glm::vec3 b = glm::vec3(toLocal * glm::vec4(to, 1.0f));
+    const float dz = b.z - a.z;
+    if (!(std::abs(dz) > 1e-12f)) return std::nullopt;
+    const float t = -a.z / dz;
+    if (!(t >= 0.0f) || (bounded && t > 1.0f)) return std::nullopt;
+    if (along != nullptr) *along = t;
+    return glm::vec2(a + (b - a) * t);
+}
+
 }  // namespace
 
 EventSystem::EventSystem(Input& input, SceneManager& scenes)
@@ -74,9 +111,56 @@ EventSystem::~EventSystem() = default;
 
 void EventSystem::UpdateLayout() {
     Input* in = GetInput();
-    const int w = in != nullptr ? in->ScreenWidth() : 1920;
-    const int h = in != nullptr ? in->ScreenHeight() : 1080;
-    UiCanvas::ScreenCanvases(scenes, w, h, canvases);
+    screen = {in != nullptr ? in->ScreenWidth() : 1920, in != nullptr ? in->ScreenHeight() : 1080};
+    UiCanvas::ScreenCanvases(scenes, screen.x, screen.y, canvases);
+    worldLaidOut = false;
+    worldViewed = false;
+}
+
+const std::vector<EventSystem::WorldCanvas>& EventSystem::WorldLayout() const {
+    if (!worldLaidOut) {
+        worldLaidOut = true;
+        worldViewed = false;
+        UiCanvas::WorldCanvases(scenes, worldScratch);
+        world.clear();
+        for (UiCanvas* c : worldScratch) {
+            c->Layout(0, 0);
+            world.push_back({c});
+        }
+    }
+    return world;
+}
+
+bool EventSystem::WorldViewReady() const {
+    WorldLayout();
+    if (worldViewed) return hasView;
+    worldViewed = true;
+    hasView = !world.empty() && worldView && worldView(screen.x, screen.y, view);
+    if (!hasView) return false;
+    inverseViewProj = glm::inverse(view.viewProj);
+    for (WorldCanvas& w : world)
+        w.drawn = w.canvas->DrawnToWorld(view.viewProj, view.eye, w.toWorld, &w.distance);
+    // The overlay canvases (drawn over the rest) first, then the others; each nearest first.
+    std::stable_sort(world.begin(), world.end(), [](const WorldCanvas& a, const WorldCanvas& b) {
+        if (a.canvas->overlay != b.canvas->overlay) return a.canvas->overlay;
+        return a.distance < b.distance;
+    });
+    return true;
+}
+
+const EventSystem::WorldCanvas* EventSystem::WorldEntry(const UiCanvas* canvas) const {
+    for (const WorldCanvas& w : WorldLayout()) {
+        if (w.canvas == canvas) return &w;
+    }
+    return nullptr;
+}
+
+void EventSystem::ScreenRay(glm::vec2 screenPoint, glm::vec3& from, glm::vec3& to) const {
+    const glm::vec2 ndc = screenPoint / glm::vec2(glm::max(screen, glm::ivec2(1))) * 2.0f - 1.0f;
+    const glm::vec4 nearPoint = inverseViewProj * glm::vec4(ndc, -1.0f, 1.0f);
+    const glm::vec4 farPoint = inverseViewProj * glm::vec4(ndc, 1.0f, 1.0f);
+    from = glm::vec3(nearPoint) / nearPoint.w;
+    to = glm::vec3(farPoint) / farPoint.w;
 }
 
 void EventSystem::Tick(float dt) {
@@ -86,34 +170,65 @@ void EventSystem::Tick(float dt) {
         for (const UiCanvas::ElementEntry& e : canvas->Elements())
             e.element->OnTick(dt);
     }
+    // World canvases that took a touch (laying out all of them, the head bars, each frame
+    // would cost for nothing).
+    std::erase_if(touchedWorld, [](const WeakRef<GameObject>& ref) { return ref.Get() == nullptr; });
+    for (const WeakRef<GameObject>& ref : touchedWorld) {
+        GameObject* object = ref.Get();
+        auto* canvas = object->GetComponent<UiCanvas>();
+        if (canvas == nullptr || !canvas->IsEnabled() || !object->ActiveInHierarchy() || !canvas->IsRoot() ||
+            canvas->space != UiSpace::World)
+            continue;
+        canvas->Layout(0, 0);
+        for (const UiCanvas::ElementEntry& e : canvas->Elements())
+            e.element->OnTick(dt);
+    }
 }
 
 UiRaycastHit EventSystem::Raycast(glm::vec2 screenPoint) const {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        UiCanvas* canvas = *c;
-        const glm::vec2 p = ToCanvas(*canvas, screenPoint);
-        const auto& nodes = canvas->Nodes();
-        const auto& elements = canvas->Elements();
-        for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
-            UiElement* element = e->element;
-            const UiNode& node = nodes[e->node];
-            if (!element->raycastTarget || !node.blocksRaycasts) continue;
-            if (node.clipped && !Inside(node.clip, p)) continue;
-            const glm::vec4 local = glm::inverse(node.toCanvas) * glm::vec4(p, 0.0f, 1.0f);
-            if (!element->Contains(glm::vec2(local))) continue;
-            if (const auto* area = node.object->GetComponent<UiHitArea>();
-                area != nullptr && area->IsEnabled() && !area->Contains(glm::vec2(local)))
-                continue;
-            return {node.object, element, canvas};
+        const glm::vec2 p = ToCanvas(**c, screenPoint);
+        const UiRaycastHit hit = HitCanvas(**c, [&](const UiNode& node) -> std::optional<glm::vec2> {
+            if (node.clipped && !Inside(node.clip, p)) return std::nullopt;
+            return glm::vec2(glm::inverse(node.toCanvas) * glm::vec4(p, 0.0f, 1.0f));
+        });
+        if (hit.object != nullptr) return hit;
+    }
+    // Nothing on the screen canvases: the ray from the camera into the world canvases. The
+    // overlay ones draw over the rest, the nearest last: the first that has a target under the
+    // ray takes it. The others are depth-tested: the one the ray meets nearest shows there.
+    if (!WorldViewReady()) return {};
+    glm::vec3 from, to;
+    ScreenRay(screenPoint, from, to);
+    UiRaycastHit nearest;
+    float nearestAlong = std::numeric_limits<float>::max();
+    for (const WorldCanvas& w : world) {
+        if (!w.drawn) continue;
+        // HitCanvas answers right after the point of the node it returns: along is that node's.
+        float along = 0.0f;
+        const UiRaycastHit hit = HitCanvas(*w.canvas, [&](const UiNode& node) {
+            return PlaneHit(w.toWorld * node.toCanvas, from, to, true, &along);
+        });
+        if (hit.object == nullptr) continue;
+        if (w.canvas->overlay) return hit;
+        if (along < nearestAlong) {
+            nearest = hit;
+            nearestAlong = along;
         }
     }
-    return {};
+    return nearest;
 }
 
 const UiNode* EventSystem::NodeOf(const GameObject& object, const UiCanvas** canvasOut) const {
     for (const UiCanvas* c : canvases) {
         if (const UiNode* node = c->NodeOf(&object)) {
             if (canvasOut != nullptr) *canvasOut = c;
+            return node;
+        }
+    }
+    for (const WorldCanvas& w : WorldLayout()) {
+        if (const UiNode* node = w.canvas->NodeOf(&object)) {
+            if (canvasOut != nullptr) *canvasOut = w.canvas;
             return node;
         }
     }
@@ -124,11 +239,25 @@ std::optional<UiRect> EventSystem::ScreenRect(const GameObject& object) const {
     const UiCanvas* canvas = nullptr;
     const UiNode* node = NodeOf(object, &canvas);
     if (node == nullptr) return std::nullopt;
-    const glm::ivec2 s = canvas->Root().LayoutScreen();
-    const float scale = canvas->Root().ScaleFactor(s.x, s.y);
     UiRect out{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
     const UiRect& r = node->rect;
-    for (const glm::vec2 corner : {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)}) {
+    const glm::vec2 corners[] = {r.min, glm::vec2(r.max.x, r.min.y), r.max, glm::vec2(r.min.x, r.max.y)};
+    if (canvas->space == UiSpace::World) {
+        const WorldCanvas* w = WorldViewReady() ? WorldEntry(canvas) : nullptr;
+        if (w == nullptr || !w->drawn) return std::nullopt;
+        const glm::mat4 toClip = view.viewProj * w->toWorld * node->toCanvas;
+        for (const glm::vec2 corner : corners) {
+            const glm::vec4 clip = toClip * glm::vec4(corner, 0.0f, 1.0f);
+            if (clip.w <= 0.0f) return std::nullopt;
+            const glm::vec2 p = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(screen);
+            out.min = glm::min(out.min, p);
+            out.max = glm::max(out.max, p);
+        }
+        return out;
+    }
+    const glm::ivec2 s = canvas->Root().LayoutScreen();
+    const float scale = canvas->Root().ScaleFactor(s.x, s.y);
+    for (const glm::vec2 corner : corners) {
         const glm::vec2 p = glm::vec2(node->toCanvas * glm::vec4(corner, 0.0f, 1.0f)) * scale;
         out.min = glm::min(out.min, p);
         out.max = glm::max(out.max, p);
@@ -140,6 +269,13 @@ std::optional<glm::vec2> EventSystem::ScreenToLocal(const GameObject& object, gl
     const UiCanvas* canvas = nullptr;
     const UiNode* node = NodeOf(object, &canvas);
     if (node == nullptr) return std::nullopt;
+    if (canvas->space == UiSpace::World) {
+        const WorldCanvas* w = WorldViewReady() ? WorldEntry(canvas) : nullptr;
+        if (w == nullptr || !w->drawn) return std::nullopt;
+        glm::vec3 from, to;
+        ScreenRay(screenPoint, from, to);
+        return PlaneHit(w->toWorld * node->toCanvas, from, to, false);
+    }
     const glm::vec2 p = ToCanvas(*canvas, screenPoint);
     return glm::vec2(glm::inverse(node->toCanvas) * glm::vec4(p, 0.0f, 1.0f));
 }
@@ -151,7 +287,7 @@ bool EventSystem::IsPressable(const GameObject& object, std::string* why) const 
     };
     if (!object.ActiveInHierarchy()) return fail("it is hidden");
     const std::optional<UiRect> rect = ScreenRect(object);
-    if (!rect) return fail("it is not on a shown screen canvas");
+    if (!rect) return fail("it is not on a shown canvas");
     const glm::vec2 centre = (rect->min + rect->max) * 0.5f;
     const UiRaycastHit hit = Raycast(centre);
     if (hit.object == nullptr) return fail("nothing there takes a touch");
@@ -227,6 +363,12 @@ void EventSystem::Began(Input& input, const Touch& touch) {
     const UiRaycastHit hit = Raycast(touch.position);
     if (hit.object == nullptr) return;
     input.ClaimTouch(touch.id);
+    if (hit.canvas->space == UiSpace::World) {
+        GameObject* owner = &hit.canvas->Owner();
+        if (std::none_of(touchedWorld.begin(), touchedWorld.end(),
+                         [owner](const WeakRef<GameObject>& ref) { return ref.Get() == owner; }))
+            touchedWorld.emplace_back(owner);
+    }
     PointerState state;
     state.data.pointerId = touch.id;
     state.data.position = touch.position;

@@ -10,8 +10,14 @@
 //   object takes releases the press without a click: a scroll view's button).
 // - Every touch is its own pointer (the mouse is touch 0): two thumbs press two buttons.
 // - A raycast target without handlers (an input blocker) takes the touch and does nothing.
-// - Focus: the arrows (or Navigate) move it to the nearest uncovered, interactable control in
-//   that direction, Enter (Submit) presses the focused one, Escape (Cancel) raises onCancel.
+// - A touch that misses every screen canvas (they are in front) is cast from the camera through
+//   the touch into the world canvases (worldView says how the camera sees): the overlay canvases
+//   (drawn over the others) first, nearest first, then the depth-tested ones, where the ray
+//   meets a raycast target nearest; canvases behind the camera or beyond its far clip are not
+//   hit. The same hit areas, blockers and events as on the screen.
+// - Focus: the arrows (or Navigate) move it to the nearest uncovered, interactable control of a
+//   screen canvas in that direction, Enter (Submit) presses the focused one, Escape (Cancel)
+//   raises onCancel.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -21,6 +27,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <glm/mat4x4.hpp>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +50,14 @@ struct UiRaycastHit {
     UiCanvas* canvas = nullptr;
 };
 
+/// How the camera that draws the world canvases sees them on the screen.
+struct UiWorldView {
+    /// World to clip space for the whole screen (the camera's projection times its view).
+    glm::mat4 viewProj{1.0f};
+    /// The camera's object-to-world matrix (what faceCamera turns the canvases to).
+    glm::mat4 eye{1.0f};
+};
+
 class EventSystem : public InputControl {
   public:
     EventSystem(Input& input, SceneManager& scenes);
@@ -49,16 +66,20 @@ class EventSystem : public InputControl {
     /// Lays the screen canvases out for the input's screen size (done at each dispatch; call it
     /// before asking about the interface outside the input phase).
     void UpdateLayout();
-    /// Advances what moves by itself (a scroll view's glide) by dt seconds; the owner calls it
-    /// once per frame.
+    /// Advances what moves by itself (a scroll view's glide) by dt seconds, on the screen
+    /// canvases and on the world canvases a touch has begun on; the owner calls it once per
+    /// frame.
     void Tick(float dt);
     /// The topmost raycast target at a screen point (pixels, bottom-left origin), from the last
-    /// layout; nothing when the point is over no target.
+    /// layout: on the screen canvases, else on the world canvases; nothing when the point is over
+    /// no target.
     UiRaycastHit Raycast(glm::vec2 screenPoint) const;
-    /// The upright box (screen pixels) of an object of a screen canvas in the last layout.
+    /// The upright box (screen pixels) of an object of a canvas in the last layout (of a world
+    /// canvas: its projection, when it lies wholly in front of the camera).
     std::optional<UiRect> ScreenRect(const GameObject& object) const;
-    /// Screen pixels to an object's own frame (canvas units, origin at its pivot); nullopt when
-    /// the object is not on a laid-out screen canvas.
+    /// Screen pixels to an object's own frame (canvas units, origin at its pivot; on a world
+    /// canvas, where the ray through the point meets the object's plane); nullopt when the object
+    /// is not on a laid-out canvas or the ray misses its plane.
     std::optional<glm::vec2> ScreenToLocal(const GameObject& object, glm::vec2 screenPoint) const;
     /// Whether a tap at the object's centre would reach it: it is shown, not covered by another
     /// target and interactable; otherwise false and why.
@@ -87,6 +108,10 @@ class EventSystem : public InputControl {
     /// Pixels a pressed touch moves before it drags.
     float dragThreshold = 10.0f;
     Event<> onCancel;
+    /// Finds how the camera sees the world canvases on a screen of that many pixels; false (or
+    /// unset) when there is no camera, and the world canvases take no touches. World sets it to
+    /// its main camera.
+    std::function<bool(int width, int height, UiWorldView& out)> worldView;
 
     /// Expires when the event system goes: for those that keep a pointer to it.
     std::weak_ptr<void> AliveToken() const { return aliveToken; }
@@ -108,11 +133,36 @@ class EventSystem : public InputControl {
     void Began(Input& input, const Touch& touch);
     void Moved(PointerState& state, const Touch& touch);
     void Ended(PointerState& state, const Touch& touch, bool cancelled);
+    /// A world canvas of the last layout as the camera draws it.
+    struct WorldCanvas {
+        UiCanvas* canvas = nullptr;
+        glm::mat4 toWorld{1.0f};
+        float distance = 0.0f;
+        bool drawn = false;  ///< in front of the camera
+    };
     const UiNode* NodeOf(const GameObject& object, const UiCanvas** canvas) const;
     UiSelectable* NavigableAt(GameObject& object) const;
+    /// The world canvases laid out since the last UpdateLayout (done on first need).
+    const std::vector<WorldCanvas>& WorldLayout() const;
+    /// The same with the camera's view: false when there is none.
+    bool WorldViewReady() const;
+    const WorldCanvas* WorldEntry(const UiCanvas* canvas) const;
+    /// The ray through a screen point, from the near to the far plane, in world space.
+    void ScreenRay(glm::vec2 screenPoint, glm::vec3& from, glm::vec3& to) const;
 
     SceneManager& scenes;
     std::vector<UiCanvas*> canvases;  ///< drawing order of the last layout
+    glm::ivec2 screen{1920, 1080};    ///< pixels of the last layout
+    /// The world side, made on first need after each UpdateLayout.
+    mutable std::vector<WorldCanvas> world;
+    mutable std::vector<UiCanvas*> worldScratch;
+    mutable bool worldLaidOut = false;
+    mutable bool worldViewed = false;
+    mutable bool hasView = false;
+    mutable UiWorldView view;
+    mutable glm::mat4 inverseViewProj{1.0f};
+    /// World canvases a touch has begun on: Tick advances them.
+    std::vector<WeakRef<GameObject>> touchedWorld;
     std::vector<PointerState> pointers;
     WeakRef<GameObject> selected;
     std::shared_ptr<int> aliveToken = std::make_shared<int>(0);

@@ -232,32 +232,54 @@ bool UiCanvas::BuildWorld(UiBatch& batch, std::vector<const UiCanvas*>& canvases
     for (const UiCanvas* c : canvases) {
         if (c->space != UiSpace::World || !c->IsEnabled() || !c->IsRoot() || c->overlay != overlays) continue;
         const glm::vec4 clip = viewProj * glm::vec4(c->GetTransform().Position(), 1.0f);
-        if (clip.w > 0.05f) order.push_back({clip.w, c});
+        if (clip.w > kNearestDrawn) order.push_back({clip.w, c});
     }
     batch.Clear();
     if (order.empty()) return false;
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [distance, canvas] : order) {
-        glm::mat4 toWorld = canvas->GetTransform().LocalToWorldMatrix();
-        if (canvas->faceCamera) {
-            for (int axis = 0; axis < 3; ++axis)
-                toWorld[axis] = glm::normalize(eye[axis]) * glm::length(glm::vec3(toWorld[axis]));
-        }
-        if (canvas->readableDistance > 0.0f && distance > canvas->readableDistance) {
-            const float grow = distance / canvas->readableDistance;
-            for (int axis = 0; axis < 3; ++axis)
-                toWorld[axis] *= grow;
-        }
-        // Seen from behind, the canvas's x runs leftwards on screen: mirror it back.
-        const glm::vec4 origin = viewProj * toWorld[3];
-        const glm::vec4 along = viewProj * (toWorld[3] + toWorld[0]);
-        if (along.w > 0.0f && along.x / along.w < origin.x / origin.w)
-            toWorld = toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    for (const auto& entry : order) {
+        const UiCanvas* canvas = entry.second;
+        glm::mat4 toWorld{1.0f};
+        canvas->DrawnToWorld(viewProj, eye, toWorld);
         auto* mutableCanvas = const_cast<UiCanvas*>(canvas);
         mutableCanvas->Layout(0, 0);
         canvas->Build(batch, toWorld, false);
     }
     return true;
+}
+
+bool UiCanvas::DrawnToWorld(const glm::mat4& viewProj, const glm::mat4& eye, glm::mat4& toWorld,
+                            float* distanceOut) const {
+    const float distance = (viewProj * glm::vec4(GetTransform().Position(), 1.0f)).w;
+    if (distanceOut != nullptr) *distanceOut = distance;
+    if (distance <= kNearestDrawn) return false;
+    toWorld = GetTransform().LocalToWorldMatrix();
+    if (faceCamera) {
+        for (int axis = 0; axis < 3; ++axis)
+            toWorld[axis] = glm::normalize(eye[axis]) * glm::length(glm::vec3(toWorld[axis]));
+    }
+    if (readableDistance > 0.0f && distance > readableDistance) {
+        const float grow = distance / readableDistance;
+        for (int axis = 0; axis < 3; ++axis)
+            toWorld[axis] *= grow;
+    }
+    // Seen from behind, the canvas's x runs leftwards on screen: mirror it back.
+    const glm::vec4 origin = viewProj * toWorld[3];
+    const glm::vec4 along = viewProj * (toWorld[3] + toWorld[0]);
+    if (along.w > 0.0f && along.x / along.w < origin.x / origin.w)
+        toWorld = toWorld * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
+    return true;
+}
+
+void UiCanvas::WorldCanvases(const SceneManager& scenes, std::vector<UiCanvas*>& out) {
+    out.clear();
+    for (UiCanvas* c : LiveCanvases()) {
+        const Scene* scene = c->Owner().GetScene();
+        if (c->space != UiSpace::World || scene == nullptr || scene->Manager() != &scenes || !c->IsRoot() ||
+            !c->Owner().ActiveInHierarchy())
+            continue;
+        out.push_back(c);
+    }
 }
 
 namespace {
@@ -341,6 +363,8 @@ void UiCanvas::ReadPrefabFields(PrefabFields& fields) {
     matchWidthOrHeight = fields.Float("matchWidthOrHeight", matchWidthOrHeight);
     referenceHeight = fields.Float("referenceHeight", referenceHeight);
     faceCamera = fields.Bool("faceCamera", faceCamera);
+    overlay = fields.Bool("overlay", overlay);
+    readableDistance = fields.Float("readableDistance", readableDistance);
 }
 
 }  // namespace engine

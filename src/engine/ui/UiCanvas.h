@@ -95,9 +95,17 @@ class UiCanvas : public RenderComponent {
     /// with viewProj; false when there is none. eye is the drawing camera's object-to-world matrix
     /// (for faceCamera).
     /// overlays picks the overlay canvases (drawn after the others, without the depth test) or the rest.
-    /// overlays picks the overlay canvases (drawn after the others, without the depth test) or the rest.
     static bool BuildWorld(UiBatch& batch, std::vector<const UiCanvas*>& canvases, const glm::mat4& viewProj,
                            const glm::mat4& eye, bool overlays = false);
+    /// World canvases: the matrix from canvas units to the world that BuildWorld draws this canvas
+    /// with (faceCamera, readableDistance and the mirroring applied) and its distance along the
+    /// view; false when its object is not in front of the camera (it is not drawn).
+    bool DrawnToWorld(const glm::mat4& viewProj, const glm::mat4& eye, glm::mat4& toWorld,
+                      float* distance = nullptr) const;
+    /// World canvases nearer than this along the view are not drawn (nor hit).
+    static constexpr float kNearestDrawn = 0.05f;
+    /// The root world canvases of the loaded scenes that are enabled and active, into out.
+    static void WorldCanvases(const SceneManager& scenes, std::vector<UiCanvas*>& out);
     /// Lays out and fills the batch with the screen canvases by sortOrder over a width x height
     /// pixel screen; the projection to draw it with.
     static glm::mat4 BuildScreen(UiBatch& batch, std::vector<const UiCanvas*>& canvases, int width,
@@ -109,7 +117,7 @@ class UiCanvas : public RenderComponent {
                                std::vector<UiCanvas*>& out);
 
     /// Keys: space ("Screen" / "World"), sortOrder, overrideSorting, referenceResolution [w, h],
-    /// matchWidthOrHeight (0..1), referenceHeight, faceCamera.
+    /// matchWidthOrHeight (0..1), referenceHeight, faceCamera, overlay, readableDistance.
     void ReadPrefabFields(PrefabFields& fields);
 
     UiSpace space = UiSpace::Screen;

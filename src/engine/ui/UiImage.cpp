@@ -153,7 +153,16 @@ void UiImage::ReadPrefabFields(PrefabFields& fields, const UiSpriteResolver& res
     fillClockwise = fields.Bool("fillClockwise", fillClockwise);
     fillAmount = fields.Float("fillAmount", fillAmount);
     raycastTarget = fields.Bool("raycastTarget", raycastTarget);
-    if (fields.Bool("nativeSize", false)) SetNativeSize();
+    if (fields.Bool("nativeSize", false)) {
+        SetNativeSize();
+        nativeSizeOnEnable = true;
+    }
+}
+
+void UiImage::OnEnable() {
+    if (!nativeSizeOnEnable) return;
+    nativeSizeOnEnable = false;
+    SetNativeSize();
 }
 
 }  // namespace engine

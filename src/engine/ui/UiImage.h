@@ -53,6 +53,14 @@ class UiImage : public UiElement {
     int fillOrigin = 0;
     bool fillClockwise = true;
     float fillAmount = 1.0f;
+
+  protected:
+    void OnEnable() override;
+
+  private:
+    /// A layout's nativeSize, applied once more when the built object is first enabled: its
+    /// rect transform may be listed after the image.
+    bool nativeSizeOnEnable = false;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/world/MainCamera.h"
 
 #include <random>
 
@@ -72,6 +73,10 @@ World::World(WorldConfig configIn) : config(std::move(configIn)), random(config.
     input = std::make_unique<Input>();
     gestures = std::make_unique<GestureRecognizer>(*input);
     events = std::make_unique<EventSystem>(*input, *scenes);
+    // World canvases are hit through the camera the screen is drawn from.
+    events->worldView = [scenes = scenes.get()](int width, int height, UiWorldView& out) {
+        return MainCameraView(*scenes, width, height, out);
+    };
     components = std::make_unique<ComponentRegistry>();
     RegisterInputComponents(*components, *input);
     RegisterUiComponents(*components, uiSprites);

@@ -64,6 +64,8 @@ void HpBarView::Dress(HeadHpSlider& bar) {
     }
     engine::GameObject* badge = root.FindChild("bg");
     if (auto* image = Ensure<engine::UiImage>(badge)) {
+        // The bars only show: a touch on one still steers or turns the camera.
+        image->raycastTarget = false;
         badge->GetTransform().SetLocalPosition({-kBarWidth * 0.5f - 18.0f, 0.0f, 0.0f});
         image->sprite = UiSprite("HeadHp_bg");
         image->size = {34.0f, 34.0f};

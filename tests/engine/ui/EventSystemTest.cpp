@@ -26,23 +26,6 @@ namespace {
 using engine::GameObject;
 using engine::TouchPhase;
 
-/// Writes every event it gets as "name:event" into a shared log.
-class Recorder : public engine::Component,
-                 public engine::IPointerDownHandler,
-                 public engine::IPointerUpHandler,
-                 public engine::IPointerClickHandler,
-                 public engine::IPointerExitHandler,
-                 public engine::IPointerEnterHandler {
-  public:
-    std::vector<std::string>* log = nullptr;
-    void Put(const char* what) { log->push_back(Owner().Name() + ":" + what); }
-    void OnPointerDown(engine::PointerEventData&) override { Put("down"); }
-    void OnPointerUp(engine::PointerEventData&) override { Put("up"); }
-    void OnPointerClick(engine::PointerEventData&) override { Put("click"); }
-    void OnPointerExit(engine::PointerEventData&) override { Put("exit"); }
-    void OnPointerEnter(engine::PointerEventData&) override { Put("enter"); }
-};
-
 class Dragger : public engine::Component, public engine::IDragHandler {
   public:
     std::vector<std::string>* log = nullptr;
@@ -52,14 +35,7 @@ class Dragger : public engine::Component, public engine::IDragHandler {
     void OnEndDrag(engine::PointerEventData&) override { log->push_back(Owner().Name() + ":end-drag"); }
 };
 
-class EventSystemTest : public ui_testing::UiEventFixture {
-  protected:
-    Recorder* Record(GameObject* o) {
-        auto* r = o->AddComponent<Recorder>();
-        r->log = &log;
-        return r;
-    }
-};
+using EventSystemTest = ui_testing::UiEventFixture;
 
 TEST_F(EventSystemTest, ATapGoesToTheTopmostTargetOnly) {
     const struct {

@@ -24,8 +24,31 @@ namespace ui_testing {
 using engine::GameObject;
 using engine::TouchPhase;
 
+/// Writes every pointer event it gets as "name:event" into a shared log.
+class Recorder : public engine::Component,
+                 public engine::IPointerDownHandler,
+                 public engine::IPointerUpHandler,
+                 public engine::IPointerClickHandler,
+                 public engine::IPointerExitHandler,
+                 public engine::IPointerEnterHandler {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void Put(const char* what) { log->push_back(Owner().Name() + ":" + what); }
+    void OnPointerDown(engine::PointerEventData&) override { Put("down"); }
+    void OnPointerUp(engine::PointerEventData&) override { Put("up"); }
+    void OnPointerClick(engine::PointerEventData&) override { Put("click"); }
+    void OnPointerExit(engine::PointerEventData&) override { Put("exit"); }
+    void OnPointerEnter(engine::PointerEventData&) override { Put("enter"); }
+};
+
 class UiEventFixture : public ::testing::Test {
   protected:
+    Recorder* Record(GameObject* o) {
+        auto* r = o->AddComponent<Recorder>();
+        r->log = &log;
+        return r;
+    }
+
     UiEventFixture() : input(1920, 1080), events(input, scenes) {
         scene = &scenes.CreateEmptyScene("Ui");
         canvasObject = scene->CreateGameObject("Canvas");
