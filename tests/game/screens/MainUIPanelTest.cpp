@@ -4,6 +4,7 @@
 // Enter, opens the HUD and begins the run.
 #include "game/core/GameCoreFixture.h"
 
+#include "engine/audio/NullAudio.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -99,7 +100,13 @@ TEST_F(MainUIPanelTest, TheStartButtonOpensTheHUDAndBeginsTheRun) {
         if (HasFatalFailure()) return;
         game::UIManager& ui = game::UIManager::Instance();
         ASSERT_EQ(game::GameFlow::Instance()->CurrentState(), game::GameState::UnStart);
+        auto& audio = dynamic_cast<engine::NullAudio&>(world->Audio());
+        audio.ClearRecords();
         c.press(*world, *panel);
+        bool clicked = false;
+        for (const engine::AudioRecord& record : audio.Records())
+            clicked = clicked || (record.kind == engine::AudioRecord::Kind::Play && record.name == "click");
+        EXPECT_TRUE(clicked) << "the button sounds";
         EXPECT_EQ(ui.curUIPanelType, PanelType::GameUIPanel);
         EXPECT_EQ(ui.panelStack.size(), 2u);
         EXPECT_FALSE(panel->Owner().ActiveSelf());
