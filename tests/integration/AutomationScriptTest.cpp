@@ -71,10 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"CoinsLargest", "set coins 2147483647", ""},
                       ParseCase{"LevelZero", "set level 0", "level 0 is outside 1..31"},
                       ParseCase{"LevelPastTheTable", "set level 32", "outside 1..31"},
-                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"},
-                      ParseCase{"Language", "language EN", ""},
-                      ParseCase{"UnknownLanguage", "language FR", "\"FR\" is not one of: language CN|EN"},
-                      ParseCase{"LanguageArity", "language", "usage: language"}),
+                      ParseCase{"KindPastAnInt", "spawn creature 1e12 0 0", "is not a creature kind"}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {
@@ -84,6 +81,14 @@ TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {
     EXPECT_EQ(result.errors[0].rfind("s:2:", 0), 0u);
     EXPECT_EQ(result.errors[1].rfind("s:4:", 0), 0u);
 }
+
+// The language switch, in its own list beside the others.
+INSTANTIATE_TEST_SUITE_P(
+    LanguageLines, ScriptParseTest,
+    ::testing::Values(ParseCase{"Language", "language EN", ""},
+                      ParseCase{"UnknownLanguage", "language FR", "\"FR\" is not one of: language CN|EN"},
+                      ParseCase{"LanguageArity", "language", "usage: language"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonPath, FindsNestedValuesAndListItems) {
     const auto root =
@@ -103,9 +108,23 @@ TEST(Expectations, NumbersRangesAndTexts) {
         bool holds;
     };
     const Case cases[] = {
-        {"50..100", 75.0, true}, {"50..100", 100, true}, {"50..100", 100.5, false}, {"3", 3, true},
-        {"0.1", 0.1f, true},     {"3", 3.01, false},     {"true", true, true},      {"true", 1, false},
-        {"Live", "Live", true},  {"Live", "End", false}, {"50..100", "75", false},  {"null", nullptr, true},
+        {"50..100", 75.0, true},
+        {"50..100", 100, true},
+        {"50..100", 100.5, false},
+        {"3", 3, true},
+        {"0.1", 0.1f, true},
+        {"3", 3.01, false},
+        {"true", true, true},
+        {"true", 1, false},
+        {"Live", "Live", true},
+        {"Live", "End", false},
+        {"50..100", "75", false},
+        {"null", nullptr, true},
+        // A number shown as a text is compared as written.
+        {"2", "2", true},
+        {"+3", "+3", true},
+        {"3", "3.0", false},
+        {"87.5/", "87.5/", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::MeetsExpectation(c.actual, app::ParseExpectation(c.expected)), c.holds)
