@@ -6,6 +6,8 @@
 #include "engine/world/World.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
+#include "game/screens/LoadingPanel.h"
+#include "game/ui/UIManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,5 +46,20 @@ struct BenchGame {
         std::filesystem::remove_all(dataDir, ec);
     }
 };
+
+/// The HUD comes up when the loading screen leaves, as in the game's window (the start screen
+/// would otherwise stay over the run). Call right after the run started.
+inline void ShowHudWhenLoaded() {
+    if (game::LoadingPanel* loading = game::LoadingPanel::Instance())
+        loading->endLoadEvent.Subscribe(
+            [] { game::UIManager::Instance().ShowPanel(game::PanelType::GameUIPanel); });
+}
+
+/// Shows or hides the game's whole screen interface (every panel layer, the loading screen).
+inline void SetGameScreensShown(bool shown) {
+    const auto& layers = game::UIManager::Instance().layerList;
+    if (layers.empty() || layers.front().Get() == nullptr) return;
+    if (engine::GameObject* root = layers.front()->Parent()) root->SetActive(shown);
+}
 
 }  // namespace bench

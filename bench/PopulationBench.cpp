@@ -22,8 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 namespace {

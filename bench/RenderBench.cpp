@@ -1,8 +1,11 @@
 // Whole frames of the game drawn offscreen at 1280 x 720 (Mesa's software GL when there is no
-// GPU), at each graphics quality: the player walks a fixed circle so the follow camera sweeps the
-// island; 600 frames after a settle period. Reports frames per second and the 95th-percentile
-// frame time; and the peak memory of a 2400-frame walk. Mesa's llvmpipe is held
+// GPU), at each graphics quality, without and with the HUD: the player walks a fixed circle so the
+// follow camera sweeps the island; 600 frames after a settle period. Reports frames per second and
+// the 95th-percentile frame time; and the peak memory of a 2400-frame walk. DINO_BENCH_PICTURE=file
+// writes the last settling frame as a PNG (to see what a case draws). Mesa's llvmpipe is held
 // to 2 threads (LP_NUM_THREADS) unless the environment says otherwise: the target machine's size.
+#include "BenchGame.h"
+#include "HudTree.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -12,6 +15,7 @@
 #include "game/player/MoveMgr.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
+#include "game/view/HpBarView.h"
 #include "game/view/SceneView.h"
 
 #include <benchmark/benchmark.h>
@@ -51,8 +55,15 @@ double PeakMegabytes() {
 /// circle from the start.
 class WindowedGame {
   public:
+    /// What of the interface is drawn over the game.
+    enum class Hud {
+        None,     ///< no interface at all
+        Game,     ///< the game's HUD panel as the window shows it, and the head bars
+        HudSized  ///< that and the benchmarks' HUD-sized tree (bench/HudTree.h) over it
+    };
+
     /// Null with the reason in error when there is no window or renderer.
-    static std::unique_ptr<WindowedGame> Open(int quality, std::string* error) {
+    static std::unique_ptr<WindowedGame> Open(int quality, std::string* error, Hud hud = Hud::Game) {
         setenv("LP_NUM_THREADS", "2", 0);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Log::SetConsoleEnabled(false);
@@ -63,6 +74,7 @@ class WindowedGame {
         if (!game->window) return nullptr;
         game->renderer = engine::GlRenderer::Create({}, error);
         if (!game->renderer) return nullptr;
+        game->hud = hud;
         game->Start(quality);
         return game;
     }
@@ -83,6 +95,8 @@ class WindowedGame {
         presentPending = false;
     }
     const engine::RenderStats& Stats() const { return renderer->Stats(); }
+    /// The last frame drawn as a PNG (before it is presented).
+    bool Picture(const std::string& file) { return renderer->Screenshot(file); }
 
   private:
     WindowedGame() = default;
@@ -101,6 +115,7 @@ class WindowedGame {
         world->Loop().Hooks().render = [this] {
             Present();
             view->Update(*world);
+            if (hud != Hud::None) hpBars.Update(*world);
             renderer->SetViewport(window->Width(), window->Height());
             renderer->Render(world->Scenes(), world->Loop().Time());
             renderer->Flush();
@@ -116,6 +131,9 @@ class WindowedGame {
         game::SettingData::Instance().SetPlayerSettingQualityLevel(
             static_cast<game::DevicesQualityLevel>(quality));
         game::GameMgr::Instance()->GameStart();
+        bench::ShowHudWhenLoaded();
+        if (hud == Hud::None) bench::SetGameScreensShown(false);
+        if (hud == Hud::HudSized) hudTree = std::make_unique<bench::HudTree>(world->Scenes().ActiveScene());
     }
 
     std::unique_ptr<engine::Window> window;
@@ -125,6 +143,9 @@ class WindowedGame {
     std::unique_ptr<game::GameSession> session;
     std::unique_ptr<game::SceneView> view = std::make_unique<game::SceneView>();
     bool presentPending = false;
+    Hud hud = Hud::Game;
+    game::HpBarView hpBars;
+    std::unique_ptr<bench::HudTree> hudTree;
 };
 
 /// Frames settled before measuring: uploads, first spawns, the camera swinging in behind.
@@ -132,12 +153,14 @@ constexpr int kSettleFrames = 60;
 
 void BM_RenderFrame(benchmark::State& state) {
     std::string error;
-    std::unique_ptr<WindowedGame> game = WindowedGame::Open(static_cast<int>(state.range(0)), &error);
+    std::unique_ptr<WindowedGame> game = WindowedGame::Open(static_cast<int>(state.range(0)), &error,
+                                                            static_cast<WindowedGame::Hud>(state.range(1)));
     if (!game) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
     game->RunFrames(kSettleFrames);
+    if (const char* picture = std::getenv("DINO_BENCH_PICTURE")) game->Picture(picture);
 
     std::vector<double> times;
     const double cpuStart = ProcessCpuSeconds();
@@ -167,12 +190,10 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["tris"] = static_cast<double>(stats.triangles);
     state.counters["scene_h"] = stats.sceneHeight;
 }
-// Low, Mid, High.
+// Low, Mid, High; without the interface, with the game's HUD, with the HUD-sized tree over it.
 BENCHMARK(BM_RenderFrame)
-    ->ArgName("quality")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"quality", "hud"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
 

@@ -5,148 +5,34 @@
 // - BM_UiShareOfFrame: whole game frames at Low at 1280 x 720 on the software renderer, the HUD
 //   shown in every other block of frames: the share of a frame the HUD costs (drawing included).
 #include "BenchGame.h"
+#include "HudTree.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBatch.h"
-#include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiCanvasGroup.h"
-#include "engine/ui/UiImage.h"
-#include "engine/ui/UiRectMask.h"
-#include "engine/ui/UiScrollView.h"
-#include "engine/ui/UiSlider.h"
-#include "engine/ui/UiText.h"
 #include "game/data/SettingData.h"
 #include "game/player/MoveMgr.h"
 #include "game/view/SceneView.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using engine::GameObject;
-using engine::RectTransform;
+using bench::HudTree;
 using Clock = std::chrono::steady_clock;
-
-/// The HUD-sized tree under one screen canvas; counts what it made.
-struct HudTree {
-    engine::Scene& scene;
-    GameObject* root = nullptr;
-    engine::UiText* timer = nullptr;
-    int widgets = 0;
-
-    GameObject* Node(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
-                     glm::vec2 size) {
-        GameObject* o = scene.CreateGameObject(name, parent);
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return o;
-    }
-    engine::UiImage* Image(GameObject* o, glm::vec4 color) {
-        ++widgets;
-        auto* image = o->AddComponent<engine::UiImage>();
-        image->color = color;
-        return image;
-    }
-    engine::UiText* Text(GameObject* parent, const std::string& text, float size) {
-        GameObject* o = scene.CreateGameObject("Text", parent);
-        o->AddComponent<RectTransform>()->Stretch();
-        auto* t = o->AddComponent<engine::UiText>();
-        t->text = text;
-        t->style.size = size;
-        t->style.verticalAlign = engine::TextVerticalAlign::Middle;
-        ++widgets;
-        return t;
-    }
-
-    explicit HudTree(engine::Scene& s) : scene(s) {
-        root = scene.CreateGameObject("BenchHud");
-        auto* canvas = root->AddComponent<engine::UiCanvas>();
-        canvas->referenceResolution = {1920, 1080};
-        canvas->matchWidthOrHeight = 1.0f;
-        canvas->sortOrder = 10;
-        // Gauges, top left.
-        for (int i = 0; i < 4; ++i) {
-            GameObject* row = Node(root, "Gauge", {0, 1}, {20, -20 - 44.0f * i}, {420, 40});
-            Image(Node(row, "Icon", {0, 0.5f}, {0, 0}, {36, 36}), {1, 0.8f, 0.3f, 1});
-            GameObject* bar = Node(row, "Bar", {0, 0.5f}, {44, 0}, {260, 26});
-            auto* slider = bar->AddComponent<engine::UiSlider>();
-            slider->value = 0.25f * static_cast<float>(i + 1);
-            ++widgets;
-            Text(Node(row, "Value", {1, 0.5f}, {0, 0}, {100, 36}), "100/100", 22);
-        }
-        // Mini map with markers, top right.
-        GameObject* map = Node(root, "Map", {1, 1}, {-20, -20}, {320, 320});
-        Image(map, {0.2f, 0.4f, 0.3f, 0.9f});
-        for (int i = 0; i < 40; ++i)
-            Image(Node(map, "Marker", {0, 0}, {8.0f * i, 300.0f - 7.0f * i}, {20, 20}), {1, 0.3f, 0.2f, 1});
-        timer = Text(Node(map, "Clock", {0.5f, 0}, {0, -40}, {320, 36}), "00:00", 26);
-        // Skill buttons with cool-down masks, bottom right.
-        for (int i = 0; i < 7; ++i) {
-            GameObject* b =
-                Node(root, "Skill", {1, 0}, {-40 - 150.0f * (i % 4), 40 + 150.0f * (i / 4)}, {130, 130});
-            Image(b, {0.3f, 0.5f, 0.9f, 1});
-            b->AddComponent<engine::UiButton>();
-            engine::UiImage* mask =
-                Image(Node(b, "Cooldown", {0.5f, 0.5f}, {0, 0}, {130, 130}), {0, 0, 0, 0.5f});
-            mask->type = engine::UiImageType::Filled;
-            mask->fillMethod = engine::UiFillMethod::Radial360;
-            mask->fillAmount = 0.1f * static_cast<float>(i + 1);
-            mask->raycastTarget = false;
-            Text(b, std::to_string(i + 1), 30);
-        }
-        // Joystick, bottom left.
-        GameObject* stick = Node(root, "Joystick", {0, 0}, {60, 60}, {300, 300});
-        Image(stick, {1, 1, 1, 0.3f})->raycastTarget = false;
-        Image(Node(stick, "Knob", {0.5f, 0.5f}, {0, 0}, {120, 120}), {1, 1, 1, 0.6f})->raycastTarget = false;
-        // Mission list, left.
-        GameObject* missions = Node(root, "Missions", {0, 0.5f}, {20, 0}, {420, 360});
-        // (a translucent panel, as the game's mission list)
-        Image(missions, {0.1f, 0.12f, 0.2f, 0.7f});
-        for (int i = 0; i < 10; ++i) {
-            GameObject* row = Node(missions, "Mission", {0, 1}, {10, -10 - 34.0f * i}, {400, 32});
-            Text(row, "<color=#FFD040>击杀</color> 3 Raptors " + std::to_string(i), 22);
-        }
-        // A scrolling list of items, centre.
-        GameObject* view = Node(root, "List", {0, 0.5f}, {460, 0}, {420, 360});
-        Image(view, {0.1f, 0.1f, 0.1f, 0.6f});
-        view->AddComponent<engine::UiRectMask>();
-        auto* scroll = view->AddComponent<engine::UiScrollView>();
-        GameObject* content = scene.CreateGameObject("Content", view);
-        auto* crt = content->AddComponent<RectTransform>();
-        crt->anchorMin = {0, 1};
-        crt->anchorMax = {1, 1};
-        crt->pivot = {0.5f, 1};
-        crt->sizeDelta = {0, 60 * 90.0f};
-        scroll->content = crt;
-        for (int i = 0; i < 60; ++i) {
-            GameObject* item = Node(content, "Item", {0, 1}, {0, -90.0f * i}, {420, 84});
-            Image(item, {0.25f, 0.3f, 0.4f, 1});
-            item->AddComponent<engine::UiButton>();
-            Image(Node(item, "Icon", {0, 0.5f}, {10, 0}, {64, 64}), {0.9f, 0.7f, 0.3f, 1})->raycastTarget =
-                false;
-            Text(Node(item, "Name", {0, 0.5f}, {90, 0}, {320, 40}), "恐龙 Dino " + std::to_string(i), 26);
-        }
-        // Notices, top centre.
-        for (int i = 0; i < 12; ++i)
-            Text(Node(root, "Notice", {0.5f, 1}, {0, -40 - 30.0f * i}, {600, 28}),
-                 "+" + std::to_string(10 * i) + " EXP", 24);
-    }
-};
 
 /// A finger dragging up and down the list and a thumb holding a skill button.
 void Fingers(engine::Input& input, int frame) {
@@ -216,22 +102,66 @@ void BM_UiHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_UiHeadless)->Args({1920, 1080})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
 
-void BM_UiShareOfFrame(benchmark::State& state) {
+/// CPU time of every thread of the process (the caller's and the software rasteriser's).
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+/// An offscreen 1280 x 720 window with the renderer (llvmpipe on two threads unless the
+/// environment says otherwise); false, with the benchmark marked, when there is none.
+bool OpenWindow(benchmark::State& state, std::unique_ptr<engine::Window>& window,
+                std::unique_ptr<engine::GlRenderer>& renderer) {
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     engine::WindowConfig windowConfig;
     windowConfig.vsync = false;
     std::string error;
-    auto window = engine::Window::Create(windowConfig, &error);
+    window = engine::Window::Create(windowConfig, &error);
     if (!window) {
         state.SkipWithError(("no window: " + error).c_str());
-        return;
+        return false;
     }
-    auto renderer = engine::GlRenderer::Create({}, &error);
+    renderer = engine::GlRenderer::Create({}, &error);
     if (!renderer) {
         state.SkipWithError(("no renderer: " + error).c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+/// The HUD-sized tree drawn alone over a cleared 1280 x 720 window, each frame finished: what
+/// drawing the interface costs the software rasteriser (cpu_ms: every thread's CPU time a frame).
+void BM_UiDraw(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!OpenWindow(state, window, renderer)) return;
+    engine::SceneManager scenes;
+    HudTree hud(scenes.CreateEmptyScene("Bench"));
+    renderer->SetViewport(window->Width(), window->Height());
+    for (int i = 0; i < 5; ++i)
+        renderer->Render(scenes, 0.0);
+    renderer->Finish();
+    const double cpuStart = ProcessCpuSeconds();
+    int frame = 0;
+    for (auto _ : state) {
+        hud.timer->text = std::to_string(frame / 30 / 60) + ":" + std::to_string(frame / 30 % 60);
+        renderer->Render(scenes, frame / 30.0);
+        renderer->Finish();
+        window->SwapBuffers();
+        ++frame;
+    }
+    state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / std::max(frame, 1);
+    state.counters["draws"] = renderer->Stats().drawCalls;
+}
+BENCHMARK(BM_UiDraw)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void BM_UiShareOfFrame(benchmark::State& state) {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!OpenWindow(state, window, renderer)) return;
     bench::BenchGame game;
     engine::World& world = *game.world;
     game::SceneView view;
@@ -260,6 +190,8 @@ void BM_UiShareOfFrame(benchmark::State& state) {
         game::MoveMgr::Instance()->OnMove({0.25f, 1.0f});
     });
     game::SettingData::Instance().SetPlayerSettingQualityLevel(game::DevicesQualityLevel::Low);
+    // The game's own screens are hidden (the start screen would stay over the run): only the tree.
+    bench::SetGameScreensShown(false);
     HudTree hud(world.Scenes().ActiveScene());
     // Arg 1: laid out, hit and batched but drawn transparent (nothing reaches the rasteriser):
     // the CPU's part of the share.

@@ -313,6 +313,7 @@ const nlohmann::json* JsonAtPath(const nlohmann::json& root, std::string_view pa
 
 Expectation ParseExpectation(std::string_view text) {
     Expectation e;
+    e.text = std::string(text);
     const std::size_t dots = text.find("..");
     if (dots != std::string_view::npos) {
         auto lo = ParseScriptNumber(text.substr(0, dots));
@@ -346,6 +347,7 @@ bool MeetsExpectation(const nlohmann::json& actual, const Expectation& expected)
         return v >= *expected.min - 1e-6 && v <= *expected.max + 1e-6;
     }
     const nlohmann::json& want = *expected.value;
+    if (actual.is_string()) return actual.get<std::string>() == expected.text;
     if (want.is_number() && actual.is_number()) {
         const double a = actual.get<double>(), b = want.get<double>();
         return std::abs(a - b) <= 1e-4 * std::max(1.0, std::abs(b));

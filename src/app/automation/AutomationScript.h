@@ -64,9 +64,12 @@ struct Expectation {
     std::optional<nlohmann::json> value;
     std::optional<double> min;
     std::optional<double> max;
+    /// The expectation as written: a text value ("2" on screen, "+3") is compared with it.
+    std::string text;
 };
 
-/// Parses an assert's expected text: numbers, true/false, null, a range, or a text.
+/// Parses an assert's expected text: numbers, true/false, null, a range, or a text. A value that
+/// is a text in the snapshot is compared with the expected text as written.
 Expectation ParseExpectation(std::string_view text);
 
 /// Whether actual meets the expectation; numbers compare with a small tolerance.

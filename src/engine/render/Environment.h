@@ -20,6 +20,8 @@ class Environment : public Component {
     float lightIntensity = 1.0f;       ///< main directional light, 0..1
     float reflectionIntensity = 1.0f;  ///< scene reflections, 0..1
     glm::vec4 fogColor{0.28f, 0.64f, 0.74f, 1.0f};
+    /// Distance fog on; off, the scene is drawn clear to the far clip (menus over the scene).
+    bool fog = true;
     float skyExposure = 1.0f;  ///< the sky material's exposure, 0..1
     float farClip = 130.0f;    ///< main camera's far clip distance
     ShadowMode shadows = ShadowMode::Hard;

@@ -17,6 +17,7 @@
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/UiBatchRenderer.h"
 #include "engine/render/WaterSurface.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextRenderer.h"
@@ -123,9 +124,10 @@ struct GpuMesh {
 };
 
 /// A batch's instance lists: in the main view; casting in the shadow area; in the main view and in
-/// front of the camera's focus (drawn see-through).
-enum class BatchList { Visible, Casters, SeeThrough };
-constexpr std::size_t kBatchLists = 3;
+/// front of the camera's focus (drawn see-through); in the main view and wholly outside the shadow
+/// area (drawn without the shadow lookup: every pixel of theirs would find itself lit).
+enum class BatchList { Visible, Casters, SeeThrough, Unshadowed };
+constexpr std::size_t kBatchLists = 4;
 
 struct Batch {
     std::uint64_t meshId = 0;
@@ -557,7 +559,7 @@ struct GlRenderer::Impl {
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             Component* c = object.ComponentAt(i);
             if (!c->IsEnabled()) continue;
-            if (auto* rc = dynamic_cast<RenderComponent*>(c)) {
+            if (auto* rc = ComponentCast<RenderComponent>(c)) {
                 switch (rc->Kind()) {
                     case RenderKind::Camera: {
                         auto* cam = static_cast<const Camera*>(rc);
@@ -593,7 +595,7 @@ struct GlRenderer::Impl {
                         break;  // drawn through its canvas
                 }
             } else if (frame.environment == nullptr) {
-                if (auto* env = dynamic_cast<const Environment*>(c)) frame.environment = env;
+                if (auto* env = ComponentCast<Environment>(c)) frame.environment = env;
             }
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i)
@@ -633,6 +635,7 @@ struct GlRenderer::Impl {
         const float exposure = env ? env->skyExposure : 1.0f;
         zenith = glm::vec3(0.16f, 0.42f, 0.82f) * exposure;
         fogRange = {farClip * 0.35f, farClip * 0.97f};
+        if (env != nullptr && !env->fog) fogRange = glm::vec2(1e8f, 2e8f);
     }
 
     void ComputeShadowMatrix() {
@@ -674,7 +677,7 @@ struct GlRenderer::Impl {
     void CollectFocusParts(const GameObject& object, Bounds& body) {
         if (!object.ActiveSelf()) return;
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            const auto* r = dynamic_cast<const MeshRenderer*>(object.ComponentAt(i));
+            const auto* r = ComponentCast<MeshRenderer>(object.ComponentAt(i));
             if (r == nullptr || !r->IsEnabled() || !r->GetMesh()) continue;
             focusParts.push_back(r);
             body.Encapsulate(r->LocalBounds().Transformed(r->GetTransform().LocalToWorldMatrix()));
@@ -699,7 +702,8 @@ struct GlRenderer::Impl {
             const glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
             const Bounds world = r->LocalBounds().Transformed(model);
             const bool seen = view.Intersects(world);
-            const bool casts = shadowsOn && r->castShadows && shadow.Intersects(world);
+            const bool inShadowArea = shadowsOn && shadow.Intersects(world);
+            const bool casts = inShadowArea && r->castShadows;
             if (!seen && !casts) continue;
             const Mesh* drawn = mesh.get();
             const Mesh* far = r->GetLodMesh().get();
@@ -713,7 +717,10 @@ struct GlRenderer::Impl {
                 b.mesh = drawn;
                 b.lastUsed = frameNumber;
                 const bool hides = focusOn && sightLine.Crosses(world) && !IsFocusPart(r);
-                b.List(hides ? BatchList::SeeThrough : BatchList::Visible).push_back({model, r->tint});
+                const BatchList which = hides                        ? BatchList::SeeThrough
+                                        : shadowsOn && !inShadowArea ? BatchList::Unshadowed
+                                                                     : BatchList::Visible;
+                b.List(which).push_back({model, r->tint});
             }
             // A shadow shows only the outline, which the coarse mesh keeps at any distance.
             if (casts) {
@@ -741,7 +748,11 @@ struct GlRenderer::Impl {
                         BatchList which = BatchList::Casters;
                         if (pass == 0) {
                             const bool hides = focusOn && sightLine.Crosses(glm::vec3(sphere), sphere.w);
-                            which = hides ? BatchList::SeeThrough : BatchList::Visible;
+                            const bool unshadowed =
+                                shadowsOn && !shadow.IntersectsSphere(glm::vec3(sphere), sphere.w);
+                            which = hides        ? BatchList::SeeThrough
+                                    : unshadowed ? BatchList::Unshadowed
+                                                 : BatchList::Visible;
                         }
                         batch->List(which).push_back({i.model, i.tint});
                     },
@@ -791,8 +802,10 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    /// The terrain's chunks inside the frustum, at the level their distance from the eye asks.
-    void DrawTerrain(const TerrainRenderer& t, const Frustum& frustum, bool countChunks, int lodBias) {
+    /// The terrain's chunks inside the frustum, at the level their distance from the eye asks; with
+    /// a split, only those that reach into it (inside) or only those that do not.
+    void DrawTerrain(const TerrainRenderer& t, const Frustum& frustum, bool countChunks, int lodBias,
+                     const Frustum* split = nullptr, bool inside = true) {
         const TerrainMesh& tm = t.GetMesh();
         if (tm.Chunks().empty()) return;
         GpuMesh& g = Upload(tm.Geometry(), false);
@@ -801,6 +814,7 @@ struct GlRenderer::Impl {
         for (std::size_t i = 0; i < tm.Chunks().size(); ++i) {
             const TerrainMesh::Chunk& chunk = tm.Chunks()[i];
             if (!frustum.Intersects(chunk.bounds)) continue;
+            if (split != nullptr && split->Intersects(chunk.bounds) != inside) continue;
             visibleChunks.push_back({FlatDistance(cameraPos, chunk.bounds), static_cast<int>(i)});
         }
         std::sort(visibleChunks.begin(), visibleChunks.end());
@@ -843,9 +857,10 @@ struct GlRenderer::Impl {
         stats.shadowPass = true;
     }
 
-    /// Makes the lit program of the variant current and sets its uniforms.
-    void UseLit(LitVariant variant, float facet) {
-        const LitProgram* lit = &litPrograms[variant][shadowsOn ? 1 : 0];
+    /// Makes the lit program of the variant current (with the shadow lookup when shadows are on
+    /// and shadowed is set) and sets its uniforms.
+    void UseLit(LitVariant variant, float facet, bool shadowed = true) {
+        const LitProgram* lit = &litPrograms[variant][shadowsOn && shadowed ? 1 : 0];
         glUseProgram(lit->id);
         Uniform(lit->viewProj, viewProj);
         Uniform(lit->shadowMatrix, shadowMatrix);
@@ -939,10 +954,12 @@ struct GlRenderer::Impl {
         if (frame.canvases.empty()) return;
         const glm::mat4 eye = frame.camera->GetTransform().LocalToWorldMatrix();
         if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye))
-            stats.drawCalls += uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
+            stats.drawCalls +=
+                uiRenderer.Draw(ui, viewProj, true, TextRenderer::Shared().Atlas(), targetTextures);
         // Head bars and marks over the bodies: not hidden by what stands in front.
         if (UiCanvas::BuildWorld(ui, frame.canvases, viewProj, eye, true))
-            stats.drawCalls += uiRenderer.Draw(ui, viewProj, false, TextRenderer::Shared().Atlas(), targetTextures);
+            stats.drawCalls +=
+                uiRenderer.Draw(ui, viewProj, false, TextRenderer::Shared().Atlas(), targetTextures);
     }
 
     /// Screen canvases, over everything, at the window's size.
@@ -1031,13 +1048,24 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         UseLit(kFaceted, 0.55f);
+        // With shadows, the chunks that reach into the shadow area first (the nearest), then the
+        // rest without the lookup.
         for (const TerrainRenderer* t : frame.terrains)
-            DrawTerrain(*t, viewFrustum, true, 0);
+            DrawTerrain(*t, viewFrustum, true, 0, shadowsOn ? &shadowFrustum : nullptr, true);
+        if (shadowsOn) {
+            UseLit(kFaceted, 0.55f, false);
+            for (const TerrainRenderer* t : frame.terrains)
+                DrawTerrain(*t, viewFrustum, true, 0, &shadowFrustum, false);
+        }
         // The ground goes to the rasteriser now: a software rasteriser's threads start on a flushed
         // batch at once and draw it while the bodies, sky and water are still being prepared here.
         glFlush();
         UseLit(kFlat, 0.0f);
         DrawBatches(BatchList::Visible);
+        if (shadowsOn) {
+            UseLit(kFlat, 0.0f, false);
+            DrawBatches(BatchList::Unshadowed);
+        }
         // Few copies, and a discarding shader: drawn after the solid ones.
         if (focusOn) {
             UseLit(kSeeThrough, 0.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/GlShaders.h"
 #include "engine/resources/ImageFile.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TextRenderer.h"
@@ -19,19 +20,25 @@
 namespace engine {
 namespace {
 
+// One program per kind of quad (SPRITE, GLYPHS or neither: solid), each reading only the
+// texture its pixels need: a software rasteriser would run every branch for every pixel.
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aFill;
 uniform mat4 uViewProj;
 uniform vec2 uGlyphSize;
+#if defined(SPRITE) || defined(GLYPHS)
 out vec2 vUv;
-out vec4 vColor;
-flat out int vFill;
+#endif
+// One colour per quad (every corner of a quad carries it): nothing to interpolate per pixel.
+flat out vec4 vColor;
 void main() {
-    vFill = int(aFill + 0.5);
-    vUv = vFill == 1 ? aUv / uGlyphSize : aUv;
+#if defined(GLYPHS)
+    vUv = aUv / uGlyphSize;
+#elif defined(SPRITE)
+    vUv = aUv;
+#endif
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
@@ -41,25 +48,35 @@ const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uSprite;
 uniform sampler2D uGlyphs;
+#if defined(SPRITE) || defined(GLYPHS)
 in vec2 vUv;
-in vec4 vColor;
-flat in int vFill;
+#endif
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (vFill == 0) c *= texture(uSprite, vUv);
-    else if (vFill == 1) c.a *= texture(uGlyphs, vUv).r;
+#if defined(SPRITE)
+    c *= texture(uSprite, vUv);
+#elif defined(GLYPHS)
+    c.a *= texture(uGlyphs, vUv).r;
+#endif
     if (c.a <= 0.003) discard;
     fragColor = c;
 }
 )";
 
+struct UiProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, glyphSize = -1, sprite = -1, glyphs = -1;
+};
+
 }  // namespace
 
 struct UiBatchRenderer::Gpu {
     bool failed = false;
-    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-    GLint viewProj = -1, glyphSize = -1, sprite = -1, glyphsSampler = -1;
+    /// By UiFill: sprite, glyph, solid.
+    UiProgram programs[3];
+    GLuint vao = 0, vbo = 0, ibo = 0;
     std::size_t vertexCapacity = 0, indexCapacity = 0;
     GLuint white = 0, glyphTexture = 0;
     std::uint64_t glyphVersion = ~std::uint64_t{0};
@@ -74,19 +91,25 @@ struct UiBatchRenderer::Gpu {
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
         glDeleteVertexArrays(1, &vao);
-        glDeleteProgram(program);
+        for (const UiProgram& p : programs)
+            glDeleteProgram(p.id);
     }
 
     bool Init(std::string* error) {
-        program = LinkGlProgram(kUiVertex, kUiFragment, error);
-        if (program == 0) {
-            *error = "UI program: " + *error;
-            return false;
+        const char* const defines[3] = {"#define SPRITE 1\n", "#define GLYPHS 1\n", ""};
+        for (int kind = 0; kind < 3; ++kind) {
+            UiProgram& p = programs[kind];
+            p.id = LinkGlProgram(glsl::WithDefines(kUiVertex, defines[kind]).c_str(),
+                                 glsl::WithDefines(kUiFragment, defines[kind]).c_str(), error);
+            if (p.id == 0) {
+                *error = "UI program: " + *error;
+                return false;
+            }
+            p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+            p.glyphSize = glGetUniformLocation(p.id, "uGlyphSize");
+            p.sprite = glGetUniformLocation(p.id, "uSprite");
+            p.glyphs = glGetUniformLocation(p.id, "uGlyphs");
         }
-        viewProj = glGetUniformLocation(program, "uViewProj");
-        glyphSize = glGetUniformLocation(program, "uGlyphSize");
-        sprite = glGetUniformLocation(program, "uSprite");
-        glyphsSampler = glGetUniformLocation(program, "uGlyphs");
 
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -104,9 +127,6 @@ struct UiBatchRenderer::Gpu {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(UiVertex, fill)));
         glBindVertexArray(0);
 
         const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -185,12 +205,14 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     }
     if (gpu->failed) return 0;
     Gpu& g = *gpu;
-    glUseProgram(g.program);
-    glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform2f(g.glyphSize, static_cast<float>(std::max(glyphs.width, 1)),
-                static_cast<float>(std::max(glyphs.height, 1)));
-    glUniform1i(g.sprite, 0);
-    glUniform1i(g.glyphsSampler, 1);
+    for (const UiProgram& p : g.programs) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform2f(p.glyphSize, static_cast<float>(std::max(glyphs.width, 1)),
+                    static_cast<float>(std::max(glyphs.height, 1)));
+        glUniform1i(p.sprite, 0);
+        glUniform1i(p.glyphs, 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     g.UploadGlyphs(glyphs);
     glBindTexture(GL_TEXTURE_2D, g.glyphTexture);
@@ -223,17 +245,25 @@ int UiBatchRenderer::Draw(const UiBatch& batch, const glm::mat4& viewProj, bool 
     }
     int calls = 0;
     glActiveTexture(GL_TEXTURE0);
+    int current = -1;
     for (const UiBatch::Range& r : batch.Ranges()) {
         if (r.indexCount == 0) continue;
-        GLuint texture = 0;
-        if (r.target != nullptr) {
-            texture = targets ? targets(*r.target) : 0;
-            // Not drawn yet: nothing to show.
-            if (texture == 0) continue;
-        } else {
-            texture = g.TextureFor(r.atlas);
+        if (r.fill == UiFill::Sprite) {
+            GLuint texture = 0;
+            if (r.target != nullptr) {
+                texture = targets ? targets(*r.target) : 0;
+                // Not drawn yet: nothing to show.
+                if (texture == 0) continue;
+            } else {
+                texture = g.TextureFor(r.atlas);
+            }
+            glBindTexture(GL_TEXTURE_2D, texture);
         }
-        glBindTexture(GL_TEXTURE_2D, texture);
+        const int kind = static_cast<int>(r.fill);
+        if (kind != current) {
+            glUseProgram(g.programs[kind].id);
+            current = kind;
+        }
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(r.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<void*>(static_cast<std::size_t>(r.firstIndex) * sizeof(std::uint32_t)));

@@ -1,5 +1,6 @@
-// UiBatchRenderer: the GL side of the interface's 2D batch: one program, growing vertex and
-// index buffers, the glyph texture and one texture per sprite atlas, made on the first Draw.
+// UiBatchRenderer: the GL side of the interface's 2D batch: a program per kind of quad (solid,
+// sprite, glyph), growing vertex and index buffers, the glyph texture and one texture per sprite
+// atlas, made on the first Draw.
 #pragma once
 
 #include <glm/mat4x4.hpp>

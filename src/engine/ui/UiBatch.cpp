@@ -18,23 +18,23 @@ void UiBatch::Clear() {
     vertices.clear();
     indices.clear();
     ranges.clear();
+    pieces.clear();
 }
 
 void UiBatch::BeginRange(UiFill fill, const SpriteAtlas* atlas, const RenderTexture* target) {
-    // Solids and glyphs draw with whatever texture is bound; a sprite of another atlas (or a
-    // camera's picture) starts a range.
-    if (fill != UiFill::Sprite) {
-        if (ranges.empty())
-            ranges.push_back({nullptr, nullptr, static_cast<std::uint32_t>(indices.size()), 0});
-        return;
+    if (fill != UiFill::Sprite) atlas = nullptr, target = nullptr;
+    if (!ranges.empty()) {
+        Range& last = ranges.back();
+        if (last.fill == fill && last.atlas == atlas && last.target == target) return;
+        // A run whose quads were all clipped away takes the new kind.
+        if (last.indexCount == 0) {
+            last.fill = fill;
+            last.atlas = atlas;
+            last.target = target;
+            return;
+        }
     }
-    const bool bound = !ranges.empty() && (ranges.back().atlas != nullptr || ranges.back().target != nullptr);
-    if (ranges.empty() || (bound && (ranges.back().atlas != atlas || ranges.back().target != target))) {
-        ranges.push_back({atlas, target, static_cast<std::uint32_t>(indices.size()), 0});
-    } else if (!bound) {
-        ranges.back().atlas = atlas;
-        ranges.back().target = target;
-    }
+    ranges.push_back({atlas, target, static_cast<std::uint32_t>(indices.size()), 0, fill});
 }
 
 namespace {
@@ -85,8 +85,14 @@ void UiBatch::AddOutputPolygon(const glm::vec3* corners, const glm::vec2* uvs, i
         }
     }
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < n; ++i)
+    Piece piece{static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>((n - 2) * 3),
+                glm::vec2(a[0].p), glm::vec2(a[0].p), static_cast<std::uint32_t>(ranges.size() - 1)};
+    for (int i = 0; i < n; ++i) {
         vertices.push_back({a[i].p, a[i].uv, color, fill});
+        piece.min = glm::min(piece.min, glm::vec2(a[i].p));
+        piece.max = glm::max(piece.max, glm::vec2(a[i].p));
+    }
+    pieces.push_back(piece);
     for (int i = 1; i + 1 < n; ++i) {
         indices.push_back(base);
         indices.push_back(base + static_cast<std::uint32_t>(i));
@@ -111,8 +117,14 @@ void UiBatch::AddQuad(const UiRect& rect, const glm::vec4& uv, const glm::vec4& 
         return;
     }
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i)
+    Piece piece{static_cast<std::uint32_t>(indices.size()), 6, glm::vec2(corners[0]), glm::vec2(corners[0]),
+                static_cast<std::uint32_t>(ranges.size() - 1)};
+    for (int i = 0; i < 4; ++i) {
         vertices.push_back({corners[i], uvs[i], c, f});
+        piece.min = glm::min(piece.min, glm::vec2(corners[i]));
+        piece.max = glm::max(piece.max, glm::vec2(corners[i]));
+    }
+    pieces.push_back(piece);
     for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
         indices.push_back(base + i);
     ranges.back().indexCount += 6;
@@ -129,6 +141,72 @@ void UiBatch::AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int cou
         out[i] = glm::vec3(transform * glm::vec4(corners[i], 0.0f, 1.0f));
     AddOutputPolygon(out, uvs, count, ToColor32(glm::vec4(glm::vec3(color), color.a * alpha)),
                      static_cast<float>(fill));
+}
+
+void UiBatch::MergeRuns() {
+    if (ranges.size() < 2) return;
+    // The pairwise test is quadratic: a batch far larger than a screen's stays as it is.
+    constexpr std::size_t kMaxPieces = 4096;
+    if (pieces.size() > kMaxPieces) return;
+    const auto sameKind = [&](std::uint32_t a, std::uint32_t b) {
+        return ranges[a].fill == ranges[b].fill && ranges[a].atlas == ranges[b].atlas &&
+               ranges[a].target == ranges[b].target;
+    };
+    // The kinds in the order they first appear: kind[range] indexes into kinds.
+    std::vector<std::uint32_t> kinds, kindOf(ranges.size());
+    for (std::uint32_t r = 0; r < ranges.size(); ++r) {
+        std::uint32_t k = 0;
+        while (k < kinds.size() && !sameKind(kinds[k], r))
+            ++k;
+        if (k == kinds.size()) kinds.push_back(r);
+        kindOf[r] = k;
+    }
+    if (kinds.size() == ranges.size()) return;  // every run of another kind: nothing to gather
+    // Each piece's layer: past every earlier piece it overlaps (the same layer when of the same
+    // kind, whose order within the layer is kept; the next one up when of another).
+    std::vector<std::uint32_t> layer(pieces.size(), 0);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        const std::uint32_t kind = kindOf[p.range];
+        std::uint32_t at = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Piece& q = pieces[j];
+            if (p.min.x > q.max.x || q.min.x > p.max.x || p.min.y > q.max.y || q.min.y > p.max.y) continue;
+            at = std::max(at, layer[j] + (kindOf[q.range] == kind ? 0u : 1u));
+        }
+        layer[i] = at;
+    }
+    std::vector<std::uint32_t> order(pieces.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (layer[a] != layer[b]) return layer[a] < layer[b];
+        return kindOf[pieces[a].range] < kindOf[pieces[b].range];
+    });
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(indices.size());
+    std::vector<Range> merged;
+    std::vector<Piece> moved;
+    moved.reserve(pieces.size());
+    for (std::uint32_t i : order) {
+        Piece p = pieces[i];
+        const Range& from = ranges[p.range];
+        if (merged.empty() || merged.back().fill != from.fill || merged.back().atlas != from.atlas ||
+            merged.back().target != from.target) {
+            merged.push_back(
+                {from.atlas, from.target, static_cast<std::uint32_t>(sorted.size()), 0, from.fill});
+        }
+        const auto first = static_cast<std::uint32_t>(sorted.size());
+        sorted.insert(sorted.end(), indices.begin() + p.firstIndex,
+                      indices.begin() + p.firstIndex + p.indexCount);
+        merged.back().indexCount += p.indexCount;
+        p.firstIndex = first;
+        p.range = static_cast<std::uint32_t>(merged.size() - 1);
+        moved.push_back(p);
+    }
+    indices.swap(sorted);
+    ranges.swap(merged);
+    pieces.swap(moved);
 }
 
 void UiBatch::AddRenderTexture(const RenderTexture& texture, const UiRect& rect, const glm::vec4& color) {

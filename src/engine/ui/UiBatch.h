@@ -1,7 +1,10 @@
 // UiBatch: the 2D geometry of the interface, collected quad by quad and drawn in as few calls as
 // possible: solid rectangles, sprites from the sprite atlases (stretched or nine-sliced) and
-// text glyphs share one vertex format and one shader, so a new draw call starts only where the
-// sprite atlas changes. Quads are given in a local frame (units, y up) and moved through the
+// text glyphs share one vertex format. A run of quads of one kind is one draw call: a new one
+// starts where the kind changes (solid, sprite, glyph) or the sprite atlas does, so that each
+// draw's program reads only the texture its pixels need (a software rasteriser runs every
+// branch of a shader for every pixel, so one program for all three kinds made every interface
+// pixel pay for two texture lookups). Quads are given in a local frame (units, y up) and moved through the
 // current transform on the CPU, so world-space bars and screen-space panels batch the same way.
 // A clip rectangle (in the output frame, for screen canvases: pixels) cuts what is added next on
 // the CPU, so a scroll view's mask costs no draw call and no GL state. The renderer's
@@ -41,19 +44,22 @@ struct UiVertex {
     glm::vec3 position{0.0f};
     /// Sprite: normalised texture coordinates; glyph: atlas texels (the shader normalises).
     glm::vec2 uv{0.0f};
+    /// The same on every corner of a quad or polygon: the renderer reads it flat.
     Color32 color{255};
     float fill = 0.0f;  ///< a UiFill
 };
 
 class UiBatch {
   public:
-    /// A run of indices drawn with one sprite atlas bound (nullptr: none needed).
+    /// A run of indices of one kind of quad, drawn with one sprite atlas (or picture) bound.
     struct Range {
         const SpriteAtlas* atlas = nullptr;
         /// A camera's picture instead of an atlas (UiRawImage).
         const RenderTexture* target = nullptr;
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
+        /// What the run's pixels read: the atlas (or picture), the glyph atlas, or nothing.
+        UiFill fill = UiFill::Solid;
     };
 
     UiBatch();
@@ -90,6 +96,12 @@ class UiBatch {
     void AddPolygon(const glm::vec2* corners, const glm::vec2* uvs, int count, const glm::vec4& color,
                     const SpriteAtlas* atlas);
 
+    /// Gathers the quads of each kind into as few runs as the picture allows: a quad moves past
+    /// those it does not overlap (their pixels blend alike in either order), never past one it
+    /// overlaps. Output boxes are compared in x and y, so it is for flat (screen) batches only.
+    /// What is drawn stays the same pixel for pixel; the draw calls fall to a handful.
+    void MergeRuns();
+
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }
     const std::vector<Range>& Ranges() const { return ranges; }
@@ -106,6 +118,14 @@ class UiBatch {
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Range> ranges;
+    /// Each polygon added: its indices, its box in the output frame, its range.
+    struct Piece {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        glm::vec2 min{0.0f}, max{0.0f};
+        std::uint32_t range = 0;
+    };
+    std::vector<Piece> pieces;
     glm::mat4 transform{1.0f};
     UiRect clip;
     bool clipping = false;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiCanvas.h"
 
 #include "engine/resources/PrefabFields.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -66,13 +67,13 @@ struct UiLayoutPass {
         bool mask = false;
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
             Component* c = object.ComponentAt(i);
-            if (auto* r = dynamic_cast<RectTransform*>(c))
+            if (auto* r = ComponentCast<RectTransform>(c))
                 rt = r;
-            else if (auto* g = dynamic_cast<UiCanvasGroup*>(c); g != nullptr && g->IsEnabled())
+            else if (auto* g = ComponentCast<UiCanvasGroup>(c); g != nullptr && g->IsEnabled())
                 group = g;
-            else if (auto* m = dynamic_cast<UiRectMask*>(c); m != nullptr && m->IsEnabled())
+            else if (auto* m = ComponentCast<UiRectMask>(c); m != nullptr && m->IsEnabled())
                 mask = true;
-            else if (auto* nested = dynamic_cast<UiCanvas*>(c); nested != nullptr && !isRoot &&
+            else if (auto* nested = ComponentCast<UiCanvas>(c); nested != nullptr && !isRoot &&
                                                                 nested->IsEnabled() && screen &&
                                                                 nested->overrideSorting) {
                 nested->ClearLayout();
@@ -112,7 +113,7 @@ struct UiLayoutPass {
             state.interactable = state.interactable && group->interactable;
         }
         for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-            auto* element = dynamic_cast<UiElement*>(object.ComponentAt(i));
+            auto* element = ComponentCast<UiElement>(object.ComponentAt(i));
             if (element == nullptr || !element->IsEnabled()) continue;
             if (placed) {
                 element->size = rect.Size();
@@ -315,6 +316,7 @@ glm::mat4 UiCanvas::BuildScreen(UiBatch& batch, std::vector<const UiCanvas*>& ca
         const float scale = c->Root().ScaleFactor(width, height);
         c->Build(batch, glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f)));
     }
+    batch.MergeRuns();
     return glm::ortho(0.0f, static_cast<float>(std::max(width, 1)), 0.0f,
                       static_cast<float>(std::max(height, 1)));
 }

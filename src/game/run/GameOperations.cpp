@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerData.h"
+#include "game/data/SettingData.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/player/SelfAnimal.h"
@@ -101,6 +102,8 @@ nlohmann::json GameSnapshot(engine::World& world) {
                              {"awake", awake},           {"dead", dead},     {"friends", friends}};
     }
     snap["save"] = nlohmann::json::parse(PlayerData::Instance().ToJsonText());
+    // The settings record in memory (what the next save point writes).
+    snap["settings"] = nlohmann::json::parse(SettingData::Instance().ToJsonText());
     return snap;
 }
 

@@ -1,9 +1,11 @@
-// The interface batch: nine-slice geometry, draw ranges by atlas, and on a real context sprites,
+// The interface batch: nine-slice geometry, draw runs by kind and atlas and their merging, and on
+// a real context the merged runs' picture, sprites,
 // sliders and world-space bars where they belong on screen.
 #include "UiGlFixture.h"
 #include "WorldFixture.h"
 #include "engine/geometry/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/UiBatchRenderer.h"
 #include "engine/resources/ImageFile.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TextRenderer.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/UiSlider.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <set>
@@ -118,29 +121,102 @@ TEST(UiBatchGeometryTest, CornerTexelsOfASlicedSpriteStayInTheCorners) {
     }
 }
 
-TEST(UiBatchGeometryTest, ANewDrawStartsOnlyWhereTheSpriteAtlasChanges) {
+TEST(UiBatchGeometryTest, ANewDrawStartsWhereTheKindOfQuadOrTheSpriteAtlasChanges) {
     TestAtlas a, b;
     const engine::Sprite& fromA = *a.atlas.Find("halves");
     const engine::Sprite& fromB = *b.atlas.Find("halves");
     UiBatch batch;
     const UiRect r{{0, 0}, {10, 10}};
-    batch.AddRect(r, glm::vec4(1.0f));           // solid: any atlas will do
-    batch.AddSprite(fromA, r, glm::vec4(1.0f));  // takes the first range
-    batch.AddText(engine::TextLayout{}, {0, 0});
     batch.AddRect(r, glm::vec4(1.0f));
+    batch.AddRect(r, glm::vec4(1.0f));            // solid after solid: the same run
+    batch.AddSprite(fromA, r, glm::vec4(1.0f));   // a sprite: a run that reads the atlas
+    batch.AddText(engine::TextLayout{}, {0, 0});  // no glyphs: nothing
     batch.AddSprite(fromA, r, glm::vec4(1.0f));
-    batch.AddSprite(fromB, r, glm::vec4(1.0f));  // another atlas: a second range
-    batch.AddSprite(fromA, r, glm::vec4(1.0f));  // and back: a third
-    ASSERT_EQ(batch.Ranges().size(), 3u);
-    EXPECT_EQ(batch.Ranges()[0].atlas, &a.atlas);
-    EXPECT_EQ(batch.Ranges()[0].indexCount, 24u);
-    EXPECT_EQ(batch.Ranges()[1].atlas, &b.atlas);
-    EXPECT_EQ(batch.Ranges()[2].firstIndex, 30u);
+    batch.AddRect(r, glm::vec4(1.0f));           // solid again: a run that reads nothing
+    batch.AddSprite(fromB, r, glm::vec4(1.0f));  // another atlas
+    batch.AddSprite(fromA, r, glm::vec4(1.0f));  // and back
+    const std::vector<UiBatch::Range>& ranges = batch.Ranges();
+    ASSERT_EQ(ranges.size(), 5u);
+    const std::pair<engine::UiFill, const engine::SpriteAtlas*> expected[] = {
+        {engine::UiFill::Solid, nullptr},
+        {engine::UiFill::Sprite, &a.atlas},
+        {engine::UiFill::Solid, nullptr},
+        {engine::UiFill::Sprite, &b.atlas},
+        {engine::UiFill::Sprite, &a.atlas}};
+    const std::uint32_t counts[] = {12, 12, 6, 6, 6};
+    std::uint32_t first = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        EXPECT_EQ(ranges[i].fill, expected[i].first) << i;
+        EXPECT_EQ(ranges[i].atlas, expected[i].second) << i;
+        EXPECT_EQ(ranges[i].firstIndex, first) << i;
+        EXPECT_EQ(ranges[i].indexCount, counts[i]) << i;
+        first += counts[i];
+    }
     // Empty and invisible quads add nothing.
     UiBatch none;
     none.AddRect({{5, 5}, {5, 9}}, glm::vec4(1.0f));
     none.AddRect(r, glm::vec4(1, 1, 1, 0));
     EXPECT_TRUE(none.Empty());
+}
+
+TEST(UiBatchGeometryTest, MergingRunsMovesAQuadOnlyPastThoseItDoesNotOverlap) {
+    TestAtlas a;
+    const engine::Sprite& sprite = *a.atlas.Find("halves");
+    // Each quad: solid or sprite, and its left edge (10 wide, 10 high, all at the same height):
+    // quads at the same x overlap, quads 20 apart do not.
+    struct Quad {
+        bool sprite;
+        float x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        /// The runs after merging: solid (false) or sprite (true), with their quads' left edges.
+        std::vector<std::pair<bool, std::vector<float>>> runs;
+    };
+    const Case cases[] = {
+        {"side by side, the kinds gather",
+         {{false, 0}, {true, 20}, {false, 40}, {true, 60}},
+         {{false, {0, 40}}, {true, {20, 60}}}},
+        {"a stack keeps its order",
+         {{false, 0}, {true, 0}, {false, 0}},
+         {{false, {0}}, {true, {0}}, {false, {0}}}},
+        {"a quad beside a stack joins its kind's run below",
+         {{false, 0}, {true, 0}, {false, 20}, {true, 20}, {false, 40}},
+         {{false, {0, 20, 40}}, {true, {0, 20}}}},
+        {"a quad over a sprite waits for it, even of the first kind",
+         {{false, 0}, {true, 0}, {false, 5}, {false, 40}},
+         {{false, {0, 40}}, {true, {0}}, {false, {5}}}},
+        {"touching edges count as overlapping", {{true, 0}, {false, 10}}, {{true, {0}}, {false, {10}}}},
+    };
+    for (const Case& c : cases) {
+        UiBatch batch;
+        for (const Quad& q : c.quads) {
+            const UiRect r{{q.x, 0}, {q.x + 10, 10}};
+            if (q.sprite)
+                batch.AddSprite(sprite, r, glm::vec4(1.0f));
+            else
+                batch.AddRect(r, glm::vec4(1.0f));
+        }
+        const std::size_t indexCount = batch.Indices().size();
+        batch.MergeRuns();
+        EXPECT_EQ(batch.Indices().size(), indexCount) << c.name;
+        const std::vector<UiBatch::Range>& ranges = batch.Ranges();
+        ASSERT_EQ(ranges.size(), c.runs.size()) << c.name;
+        std::uint32_t first = 0;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            EXPECT_EQ(ranges[i].fill == engine::UiFill::Sprite, c.runs[i].first) << c.name << ", run " << i;
+            EXPECT_EQ(ranges[i].firstIndex, first) << c.name << ", run " << i;
+            ASSERT_EQ(ranges[i].indexCount, 6u * c.runs[i].second.size()) << c.name << ", run " << i;
+            // The run's quads, in order, by the left edge of their first corner.
+            for (std::size_t q = 0; q < c.runs[i].second.size(); ++q) {
+                const std::uint32_t corner = batch.Indices()[first + 6 * q];
+                EXPECT_FLOAT_EQ(batch.Vertices()[corner].position.x, c.runs[i].second[q])
+                    << c.name << ", run " << i << ", quad " << q;
+            }
+            first += ranges[i].indexCount;
+        }
+    }
 }
 
 TEST(UiBatchGeometryTest, TheTransformMovesQuadsOnTheCpu) {
@@ -195,6 +271,46 @@ TEST_F(UiOnScreenTest, ASpriteCoversItsRectWithItsPixels) {
     EXPECT_EQ(Count(img, outside, 0, 0, 20, kHeight), 0);
     EXPECT_EQ(Count(img, outside, 60, 0, kWidth, kHeight), 0);
     EXPECT_EQ(Count(img, outside, 0, 40, kWidth, kHeight), 0);
+}
+
+TEST_F(UiOnScreenTest, MergedRunsDrawTheSamePicture) {
+    TestAtlas t;
+    const engine::Sprite& sprite = *t.atlas.Find("halves");
+    // Translucent solids and sprites in different colours, overlapping in a chain and apart, so
+    // any reordering across an overlap changes some pixels.
+    const auto build = [&](UiBatch& batch) {
+        batch.Clear();
+        for (int i = 0; i < 6; ++i) {
+            const float x = 4.0f + 12.0f * static_cast<float>(i), y = 8.0f + 4.0f * static_cast<float>(i % 3);
+            batch.AddRect({{x, y}, {x + 20, y + 20}}, {0.2f * i, 1.0f - 0.15f * i, 0.5f, 0.6f});
+            batch.AddSprite(sprite, {{x + 6, y + 6}, {x + 18, y + 30}}, {1.0f, 1.0f, 1.0f, 0.5f});
+        }
+        batch.AddRect({{0, 0}, {kWidth, 6}}, {1.0f, 1.0f, 0.0f, 0.7f});
+    };
+    const glm::mat4 screen = glm::ortho(0.0f, float(kWidth), 0.0f, float(kHeight));
+    engine::UiBatchRenderer ui;
+    const auto picture = [&](bool merged, std::size_t* runs) {
+        UiBatch batch;
+        build(batch);
+        if (merged) batch.MergeRuns();
+        *runs = batch.Ranges().size();
+        renderer->Render(scenes, 0.0);  // no camera: a cleared frame
+        ui.Draw(batch, screen, false, engine::TextRenderer::Shared().Atlas());
+        engine::Image image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        return image;
+    };
+    std::size_t before = 0, after = 0;
+    const engine::Image reference = picture(false, &before);
+    const engine::Image merged = picture(true, &after);
+    EXPECT_LT(after, before);
+    ASSERT_EQ(merged.rgba.size(), reference.rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < merged.rgba.size(); ++i)
+        differing += merged.rgba[i] != reference.rgba[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    const auto inked = [](ui_testing::Rgb p) { return p.r + p.g + p.b > 0; };
+    EXPECT_GT(Count(reference, inked), kWidth * kHeight / 4);
 }
 
 TEST_F(UiOnScreenTest, ScreenCanvasesAnchorAndScaleToTheScreen) {
