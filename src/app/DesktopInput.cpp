@@ -5,12 +5,17 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiButton.h"
 #include "engine/world/World.h"
 #include "game/player/ActionPress.h"
 #include "game/player/CharacterMgr.h"
 #include "game/player/MoveMgr.h"
 #include "game/run/GameMgr.h"
 #include "game/run/GameSession.h"
+#include "game/screens/GameUIPanel.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/UIManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -58,6 +63,51 @@ glm::vec2 JoystickFromKeys(bool left, bool right, bool down, bool up) {
     const float length = glm::length(axis);
     return length > 1.0f ? axis / length : axis;
 }
+
+KeyRoute RouteKeys(game::PanelType front, bool frontShown, bool hudShown, bool live) {
+    if (front == game::PanelType::GameUIPanel && hudShown) return KeyRoute::Hud;
+    if (front == game::PanelType::None || !frontShown) return KeyRoute::Direct;
+    // A run started without the start screen (a script's "state start") plays under it.
+    if (front == game::PanelType::MainUIPanel && live) return KeyRoute::Direct;
+    return KeyRoute::Menu;
+}
+
+namespace {
+
+/// The HUD control an action presses; false for the actions that have none.
+bool HudControlFor(KeyAction action, game::HudControl* out) {
+    using game::HudControl;
+    switch (action) {
+        case KeyAction::Attack:
+            *out = HudControl::Attack;
+            return true;
+        case KeyAction::Run:
+            *out = HudControl::SpeedUp;
+            return true;
+        case KeyAction::Yell:
+            *out = HudControl::Yell;
+            return true;
+        case KeyAction::Skill1:
+            *out = HudControl::ThrowTail;
+            return true;
+        case KeyAction::Skill2:
+            *out = HudControl::Tread;
+            return true;
+        case KeyAction::Eat:
+            *out = HudControl::Eat;
+            return true;
+        case KeyAction::Drink:
+            *out = HudControl::Drink;
+            return true;
+        case KeyAction::Recruit:
+            *out = HudControl::MakeFriend;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 KeyAction ActionForButton(engine::ControllerButton button) {
     using engine::ControllerButton;
@@ -204,7 +254,11 @@ void DesktopInput::OnControllerButton(int controller, engine::ControllerButton b
         default:
             break;
     }
-    // As with the keys, an action fires when its button goes down.
+    // As with the keys, an action fires when its button goes down; in a menu B is back.
+    if (down && button == ControllerButton::B && Route() == KeyRoute::Menu) {
+        MenuBack();
+        return;
+    }
     if (down) DoAction(ActionForButton(button));
 }
 
@@ -256,12 +310,51 @@ void DesktopInput::OnControllerRemoved(int controller) {
     }
 }
 
+KeyRoute DesktopInput::Route() const {
+    if (!game::UIManager::HasInstance()) return KeyRoute::Direct;
+    game::UIManager& ui = game::UIManager::Instance();
+    if (!ui.IsLoaded() || ui.panelStack.empty()) return KeyRoute::Direct;
+    // The top of the stack is the front: a play-time dialog over the HUD is pushed over it.
+    const game::BasePanel* top = ui.panelStack.back();
+    game::GameUIPanel* hud = game::GameUIPanel::Instance();
+    const bool hudShown = hud != nullptr && hud->Owner().ActiveInHierarchy();
+    game::GameMgr* mgr = game::GameMgr::Instance();
+    const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
+    return RouteKeys(top->selfPanelType, top->Owner().ActiveInHierarchy(), hudShown, live);
+}
+
+void DesktopInput::MenuBack() {
+    engine::World* world = engine::World::Current();
+    if (world == nullptr || !game::UIManager::HasInstance()) return;
+    game::UIManager& ui = game::UIManager::Instance();
+    if (ui.panelStack.empty()) return;
+    engine::EventSystem& events = world->Events();
+    events.UpdateLayout();
+    // The first back the player could tap: the front panel's close button, a dialog's cancel, a
+    // notice's only button, else the top bar's back arrow over the panel. The interface raises
+    // its cancel event for Escape and B itself.
+    auto press = [&](engine::GameObject* object) {
+        auto* button = object != nullptr ? object->GetComponent<engine::UiButton>() : nullptr;
+        std::string why;
+        if (button == nullptr || !events.IsPressable(*object, &why)) return false;
+        button->Press();
+        return true;
+    };
+    engine::GameObject& front = ui.panelStack.back()->Owner();
+    for (const char* name : {"CloseBtn", "CancelBtn", "SureBtn"})
+        if (press(front.FindInSubtree(name))) return;
+    if (ui.infoPanel != nullptr && ui.infoPanel->Owner().ActiveInHierarchy())
+        press(ui.infoPanel->Owner().FindInSubtree("BackBtn"));
+}
+
 void DesktopInput::DoAction(KeyAction action) {
     game::CharacterMgr* character = game::CharacterMgr::Instance();
     game::GameMgr* mgr = game::GameMgr::Instance();
     const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
+    const KeyRoute route = Route();
     switch (action) {
         case KeyAction::None:
+        case KeyAction::Confirm:  // a menu's submit is the interface's own (Enter, A)
             return;
         case KeyAction::ToggleFullscreen:
             if (window != nullptr) window->SetFullscreen(!window->IsFullscreen());
@@ -269,18 +362,13 @@ void DesktopInput::DoAction(KeyAction action) {
         case KeyAction::Screenshot:
             screenshotRequested = true;
             return;
-        case KeyAction::Confirm:
         case KeyAction::Start:
-            // No game-over screens yet: after the player's death these start the run again.
-            if (mgr != nullptr && mgr->gameState == game::GameState::End) {
-                mgr->Restart();
-                pausedByFocus = false;
+        case KeyAction::Back:
+            if (route == KeyRoute::Menu) {
+                if (action == KeyAction::Back) MenuBack();
                 return;
             }
-            if (action == KeyAction::Confirm) return;
-            [[fallthrough]];
-        case KeyAction::Back:
-            // No panels yet: back pauses the run and resumes it.
+            // During play back pauses the run and resumes it.
             if (mgr == nullptr) return;
             if (live) {
                 mgr->GamePause();
@@ -292,7 +380,13 @@ void DesktopInput::DoAction(KeyAction action) {
         default:
             break;
     }
-    if (character == nullptr || !live) return;
+    if (character == nullptr || !live || route == KeyRoute::Menu) return;
+    if (route == KeyRoute::Hud) {
+        // As a tap on the on-screen button: a cooling or hidden one does nothing.
+        game::HudControl control;
+        if (HudControlFor(action, &control)) game::GameUIPanel::Instance()->PressControl(control);
+        return;
+    }
     switch (action) {
         case KeyAction::Attack:
             character->Attack();
@@ -362,8 +456,28 @@ void DesktopInput::Steer(const engine::Input& input) {
     }
     const glm::vec2 axis = CombineJoystick(JoystickFromKeys(left, right, down, up), stick);
     const bool live = mgr != nullptr && mgr->gameState == game::GameState::Live;
+    const KeyRoute route = Route();
+    // The arrows move a menu's focus; during play they steer.
+    if (engine::World* world = engine::World::Current())
+        world->Events().keyNavigation = route == KeyRoute::Menu;
     Look(live);
-    if (axis != glm::vec2(0.0f) && live) {
+    game::GameUIPanel* hud = game::GameUIPanel::Instance();
+    const bool onHud = route == KeyRoute::Hud && live && hud != nullptr;
+    if (steeringHud && (!onHud || axis == glm::vec2(0.0f))) {
+        steeringHud = false;
+        if (hud != nullptr) hud->HoldJoystick(glm::vec2(0.0f));
+    }
+    if (onHud && axis != glm::vec2(0.0f)) {
+        // The on-screen knob moves; the stick's own events steer the dinosaur.
+        if (steering) {
+            steering = false;
+            move->OnMoveEnd();
+        }
+        steeringHud = true;
+        hud->HoldJoystick(axis);
+        return;
+    }
+    if (axis != glm::vec2(0.0f) && live && route == KeyRoute::Direct) {
         // As the on-screen stick: start once, then the axis every frame it is held.
         if (!steering) move->OnMoveStart();
         steering = true;

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Controller.h"
 #include "engine/platform/Key.h"
+#include "game/data/GameEnums.h"
 
 #include <glm/vec2.hpp>
 
@@ -28,9 +29,8 @@ class GameSession;
 
 namespace app {
 
-/// What a key does in the game, beside the joystick keys.
-/// Confirm (Enter) and Start (the controller's) restart the run after the player's death, until
-/// the game-over screens take that over; Start otherwise pauses and resumes as Back does.
+/// What a key does in the game, beside the joystick keys. Confirm (Enter) presses the focused
+/// control of a menu (the interface's own submit); Start pauses and resumes as Back does.
 enum class KeyAction {
     None,
     Attack,
@@ -50,6 +50,18 @@ enum class KeyAction {
 
 /// The action bound to a key.
 KeyAction ActionForKey(engine::Key key);
+
+/// Where the keys and the controller go:
+/// - Hud: the HUD is the front panel; the actions press its on-screen buttons (their pressed look
+///   shows, cool-downs and activation flags hold) and the joystick keys move its knob.
+/// - Menu: another panel is in front (menus, dialogs, game over); the arrows and the D-pad move the
+///   interface's focus, Enter and A press, Escape and B go back. The dinosaur is left alone.
+/// - Direct: no panel is in front (the panels still load, or a run a script started without the
+///   start screen); the actions reach the character directly.
+enum class KeyRoute { Direct, Hud, Menu };
+/// front: the panel manager's front panel (None before any); frontShown: it is active; hudShown:
+/// the HUD's panel is active; live: the run is being played.
+KeyRoute RouteKeys(game::PanelType front, bool frontShown, bool hudShown, bool live);
 /// The joystick axis (each of x and y in -1..1, length at most 1) of the held direction keys.
 glm::vec2 JoystickFromKeys(bool left, bool right, bool down, bool up);
 
@@ -120,6 +132,10 @@ class DesktopInput {
     void OnControllerAxis(int controller, engine::ControllerAxis axis, float value);
     void OnControllerRemoved(int controller);
     void DoAction(KeyAction action);
+    /// The back action of a menu: its close button, else the interface's cancel.
+    void MenuBack();
+    /// The route of this moment, from the panel manager and the game state.
+    KeyRoute Route() const;
     void SetFocus(engine::Input& input, bool focused);
     void Look(bool live);
 
@@ -129,6 +145,8 @@ class DesktopInput {
     bool quitRequested = false;
     bool screenshotRequested = false;
     bool steering = false;
+    /// The HUD's joystick is held by the keys or a stick.
+    bool steeringHud = false;
     bool looking = false;
     /// Paused by losing focus (resumed when it comes back) rather than by the player.
     bool pausedByFocus = false;

@@ -2,6 +2,7 @@
 
 #include "app/automation/GameAutomation.h"
 #include "engine/world/World.h"
+#include "game/data/Util.h"
 #include "game/run/BotPlayer.h"
 #include "game/run/GameOperations.h"
 #include "game/run/GameSession.h"
@@ -25,6 +26,11 @@ engine::WorldConfig HeadlessConfig(const CommandLine& cmd) {
 /// The quit save point of a headless run: the run's exit code, or kExitUnsaved (with a line on
 /// standard error) when it was 0 and the progress could not be saved. Nobody watches a headless
 /// run's screen: the exit code says the progress is lost.
+/// On the virtual clock the calendar is fixed too: the same run reads the same dates.
+void FixLocalClock() {
+    game::LocalDateTime::FixNow({2026, 1, 1, 9, 0, 0});
+}
+
 int QuitHeadless(game::GameSession& session, int code) {
     if (session.Quit()) return code;
     std::cerr << "dinoisle: the progress could not be saved in " << session.GetWorld().DataDir().string()
@@ -46,6 +52,7 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
     if (needsWindow) return 2;
 
     engine::World world(HeadlessConfig(cmd));
+    FixLocalClock();
     game::GameSession session(world);
     session.Begin();
     // The start scene loads the game scene in the first frame; the game scene starts in the next.
@@ -63,6 +70,7 @@ int RunHeadless(const CommandLine& cmd, const LoadedScript& script) {
 int RunBot(const CommandLine& cmd) {
     constexpr int kDefaultFrames = 10 * 60 * 30;
     engine::World world(HeadlessConfig(cmd));
+    FixLocalClock();
     game::GameSession session(world);
     session.Begin();
     session.RunFrames(2);

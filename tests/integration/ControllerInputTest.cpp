@@ -1,5 +1,7 @@
 // A game controller as the desktop's input: the mapping of buttons, sticks and triggers, and
 // controller events fed to DesktopInput steering and pausing a running game.
+#include "DesktopPlayFixture.h"
+
 #include "app/DesktopInput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -21,6 +23,8 @@
 namespace {
 
 using app::KeyAction;
+using desktop_test::Button;
+using desktop_test::KeyEvent;
 using engine::ControllerAxis;
 using engine::ControllerButton;
 
@@ -145,48 +149,19 @@ engine::WindowEvent Axis(int pad, ControllerAxis axis, float value) {
     return e;
 }
 
-engine::WindowEvent Button(int pad, ControllerButton button, bool down) {
-    engine::WindowEvent e;
-    e.type =
-        down ? engine::WindowEventType::ControllerButtonDown : engine::WindowEventType::ControllerButtonUp;
-    e.controller = pad;
-    e.controllerButton = button;
-    return e;
-}
-
 /// A running game whose input is DesktopInput fed with queued events instead of a window's.
-class ControllerPlayTest : public gamecore_test::GameCoreFixture {
+class ControllerPlayTest : public desktop_test::DesktopPlayFixture {
   protected:
     void SetUp() override {
-        GameCoreFixture::SetUp();
+        DesktopPlayFixture::SetUp();
         engine::Log::SetConsoleEnabled(false);
-        StartGame();
-        desktop = std::make_unique<app::DesktopInput>(*session);
-        session->SetInputSource([this](engine::Input& input) {
-            for (const engine::WindowEvent& e : pending)
-                desktop->HandleEvent(input, e);
-            pending.clear();
-            desktop->Steer(input);
-        });
+        StartDesktop();
         ASSERT_NE(game::GameMgr::Instance(), nullptr);
         game::GameMgr::Instance()->GameStart();
         Frame({Added(7)});
         ASSERT_NE(game::MoveMgr::Instance(), nullptr);
     }
-    void TearDown() override {
-        session->SetInputSource({});
-        desktop.reset();
-        GameCoreFixture::TearDown();
-    }
-
-    void Frame(std::vector<engine::WindowEvent> events) {
-        pending = std::move(events);
-        session->RunFrames(1);
-    }
     game::GameState State() const { return game::GameMgr::Instance()->gameState; }
-
-    std::unique_ptr<app::DesktopInput> desktop;
-    std::vector<engine::WindowEvent> pending;
 };
 
 TEST_F(ControllerPlayTest, LeftStickDrivesTheJoystickUntilReleasedOrPulledOut) {
@@ -239,35 +214,29 @@ TEST_F(ControllerPlayTest, StartPausesAndResumesAndButtonsActOnlyWhileLive) {
     EXPECT_TRUE(character.IsRunning()) << "the right trigger runs";
 }
 
-engine::WindowEvent KeyEvent(engine::Key key, bool down) {
-    engine::WindowEvent e;
-    e.type = down ? engine::WindowEventType::KeyDown : engine::WindowEventType::KeyUp;
-    e.key = key;
-    return e;
-}
-
-TEST_F(ControllerPlayTest, AfterDeathEnterOrStartRestartsTheRunAndOtherwiseEnterDoesNothing) {
+TEST_F(ControllerPlayTest, NeitherEnterNorStartBringsADeadPlayerBackAndWhileAliveEnterDoesNothing) {
+    // The game-over screens take a dead player on; the keys do not restart the run behind them.
     struct Case {
         const char* name;
         engine::WindowEvent press;
         engine::WindowEvent release;
     };
     const std::vector<Case> cases = {
+        {"Escape", KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)},
         {"Enter", KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)},
         {"Start", Button(7, ControllerButton::Start, true), Button(7, ControllerButton::Start, false)},
     };
+    game::GameData::Instance().killCount = 3;
+    game::CharacterMgr::Instance()->Dead();
+    ASSERT_EQ(State(), game::GameState::End);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::GameData::Instance().killCount = 3;
-        game::CharacterMgr::Instance()->Dead();
-        ASSERT_EQ(State(), game::GameState::End);
-        Frame({KeyEvent(engine::Key::Escape, true), KeyEvent(engine::Key::Escape, false)});
-        EXPECT_EQ(State(), game::GameState::End) << "Escape does not bring a dead player back";
         Frame({c.press, c.release});
-        EXPECT_EQ(State(), game::GameState::Live);
-        EXPECT_EQ(game::GameData::Instance().killCount, 0) << "a new run starts its statistics afresh";
+        EXPECT_EQ(State(), game::GameState::End);
+        EXPECT_EQ(game::GameData::Instance().killCount, 3) << "the run's statistics stay for its summary";
     }
-    // While alive, Enter neither pauses nor restarts.
+    game::GameMgr::Instance()->Restart();
+    ASSERT_EQ(State(), game::GameState::Live);
     Frame({KeyEvent(engine::Key::Enter, true), KeyEvent(engine::Key::Enter, false)});
     EXPECT_EQ(State(), game::GameState::Live);
 }

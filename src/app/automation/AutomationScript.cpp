@@ -42,7 +42,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"press", {1, 1, "press <ui path>"}},
         {"release", {1, 1, "release <ui path>"}},
         {"hold", {2, 2, "hold <ui path> <seconds>"}},
-        {"drag", {3, 3, "drag <ui path> <dx> <dy>"}},
+        {"drag", {3, 4, "drag <ui path> <dx> <dy> [<seconds held at the end>]"}},
         {"key", {1, 1, "key escape|enter|up|down|left|right|tab|space|<key name>"}},
         {"panel", {1, 2, "panel show <PanelType> | panel hide"}},
         {"spawn", {4, 5, "spawn creature <kind> <x> <z> [yaw]"}},
@@ -139,6 +139,12 @@ std::string CheckCommand(const ScriptCommand& c) {
             return fmt::format("a hold of more than {:.0f} seconds is refused", kMaxWaitSeconds);
     } else if (c.verb == "drag") {
         if (!number(1) || !number(2)) return std::string("usage: ") + rule.usage;
+        if (n == 4) {
+            const auto seconds = ParseScriptNumber(c.args[3]);
+            if (!seconds || *seconds < 0) return "\"" + c.args[3] + "\" is not a number of seconds";
+            if (*seconds > kMaxWaitSeconds)
+                return fmt::format("a hold of more than {:.0f} seconds is refused", kMaxWaitSeconds);
+        }
     } else if (c.verb == "key") {
         if (!engine::KeyFromName(c.args[0])) return "\"" + c.args[0] + "\" is not a key";
     } else if (c.verb == "panel") {

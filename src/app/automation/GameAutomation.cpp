@@ -78,6 +78,8 @@ std::string GroundText(float x, float z) {
 GameAutomation::GameAutomation(game::GameSession& session) : session(session) {
     session.SetInputSource([this](engine::Input& input) {
         FeedInput(input);
+        // The desktop keyboard's held keys steer as in the window (its own Poll does this there).
+        if (ownKeyboard) ownKeyboard->Steer(input);
         DriveJoystick();
     });
 }

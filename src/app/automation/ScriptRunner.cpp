@@ -80,8 +80,10 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
             glm::vec2 delta(0.0f);
             float seconds = 0.0f;
             if (c.verb == "hold") seconds = static_cast<float>(Number(c.args[1]));
-            if (c.verb == "drag")
+            if (c.verb == "drag") {
                 delta = {static_cast<float>(Number(c.args[1])), static_cast<float>(Number(c.args[2]))};
+                if (c.args.size() > 3) seconds = static_cast<float>(Number(c.args[3]));
+            }
             if (!target.UiPointer(c.verb, c.args[0], delta, seconds, &error))
                 return fail(c, c.verb + " " + error), result;
         } else if (c.verb == "key") {

@@ -6,6 +6,10 @@
 #include "engine/ui/UiBatch.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiJoystick.h"
+#include "engine/ui/UiKitButton.h"
+#include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "engine/world/World.h"
 #include "game/screens/LoadingPanel.h"
@@ -66,11 +70,48 @@ nlohmann::json PanelJson(engine::World& world, game::BasePanel& panel) {
         if (!pressable) entry["why"] = why;
         buttons.push_back(std::move(entry));
     }
-    return {{"type", std::string(game::EnumName(panel.selfPanelType))},
-            {"name", panel.Owner().Name()},
-            {"layer", std::string(game::EnumName(panel.selfPanelLayerType))},
-            {"texts", std::move(texts)},
-            {"buttons", std::move(buttons)}};
+    // Filled images (cool-down masks) and the on-screen controls, shown or not: a script watches
+    // a mask appear, empty and go.
+    // Keyed by the path below the panel, so a script names what it watches.
+    auto key = [&](const engine::GameObject& o) {
+        const std::string path = PathBelow(o, panel.Owner());
+        const std::size_t slash = path.find('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    nlohmann::json fills = nlohmann::json::object();
+    std::vector<engine::UiImage*> images;
+    panel.Owner().GetComponentsInChildren<engine::UiImage>(images, true);
+    for (engine::UiImage* image : images) {
+        if (image->type != engine::UiImageType::Filled) continue;
+        fills[key(image->Owner())] = {{"fill", image->fillAmount},
+                                      {"shown", image->Owner().ActiveInHierarchy()}};
+    }
+    nlohmann::json sliders = nlohmann::json::object();
+    std::vector<engine::UiSlider*> bars;
+    panel.Owner().GetComponentsInChildren<engine::UiSlider>(bars);
+    for (engine::UiSlider* bar : bars)
+        sliders[key(bar->Owner())] = bar->value;
+    nlohmann::json kit = nlohmann::json::object();
+    std::vector<engine::UiKitButton*> kitButtons;
+    panel.Owner().GetComponentsInChildren<engine::UiKitButton>(kitButtons, true);
+    for (engine::UiKitButton* b : kitButtons)
+        kit[key(b->Owner())] = {
+            {"shown", b->Owner().ActiveInHierarchy()}, {"active", b->isActive}, {"pressed", b->IsPressed()}};
+    nlohmann::json sticks = nlohmann::json::object();
+    std::vector<engine::UiJoystick*> joysticks;
+    panel.Owner().GetComponentsInChildren<engine::UiJoystick>(joysticks);
+    for (engine::UiJoystick* j : joysticks)
+        sticks[key(j->Owner())] = {{"moving", j->IsMoving()}, {"axis", {j->Axis().x, j->Axis().y}}};
+    nlohmann::json out = {{"type", std::string(game::EnumName(panel.selfPanelType))},
+                          {"name", panel.Owner().Name()},
+                          {"layer", std::string(game::EnumName(panel.selfPanelLayerType))},
+                          {"texts", std::move(texts)},
+                          {"buttons", std::move(buttons)},
+                          {"fills", std::move(fills)},
+                          {"sliders", std::move(sliders)},
+                          {"kitButtons", std::move(kit)},
+                          {"joysticks", std::move(sticks)}};
+    return out;
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ bool DeliverPointer(engine::World& world, engine::GameObject& object, std::strin
             touch(engine::TouchPhase::Moved, at + delta * (static_cast<float>(i) / kSteps));
         frames += kSteps;
         end = at + delta;
+        // Then held where it ended, a thumb resting on a stick.
+        const int held = static_cast<int>(std::ceil(seconds * 30.0f - 1e-4f));
+        for (int i = 0; i < held; ++i)
+            touch(engine::TouchPhase::Stationary, end);
+        frames += held;
     }
     touch(engine::TouchPhase::Ended, end);
     driver.runFrames(frames + 1);

@@ -26,7 +26,8 @@ struct UiPointerDriver {
 /// The touch id scripts press with (the mouse is touch 0).
 inline constexpr int kScriptTouchId = 7;
 
-/// Delivers op ("tap", "press", "release", "hold", "drag") at the object's centre; false with why
+/// Delivers op ("tap", "press", "release", "hold", "drag") at the object's centre (a drag stays
+/// seconds where it ended before it lifts); false with why
 /// when the object is not on a shown screen canvas (or a release has nothing pressed).
 bool DeliverPointer(engine::World& world, engine::GameObject& object, std::string_view op, glm::vec2 delta,
                     float seconds, const UiPointerDriver& driver, std::string* error);

@@ -9,6 +9,8 @@
 #include "engine/ui/UiHitArea.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInputBlocker.h"
+#include "engine/ui/UiJoystick.h"
+#include "engine/ui/UiKitButton.h"
 #include "engine/ui/UiRectMask.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSlider.h"
@@ -34,6 +36,8 @@ void RegisterUiComponents(ComponentRegistry& registry, const UiSpriteResolver& s
     RegisterOwn<UiCanvasGroup>(registry, "CanvasGroup");
     RegisterOwn<UiHitArea>(registry, "HitArea");
     registry.Register<UiRectMask>("RectMask");
+    RegisterOwn<UiJoystick>(registry, "Joystick");
+    RegisterOwn<UiKitButton>(registry, "KitButton");
     registry.Register<UiImage>("Image",
                                [&sprites](UiImage& c, PrefabFields& f) { c.ReadPrefabFields(f, sprites); });
     registry.Register<UiSlider>("Slider",

@@ -6,6 +6,7 @@
 //   "HitArea"       UiHitArea::ReadPrefabFields         "Slider"       UiSlider::ReadPrefabFields
 //   "Toggle"        UiToggle::ReadPrefabFields          "ToggleGroup"  allowSwitchOff
 //   "Dropdown"      UiDropdown::ReadPrefabFields        "ScrollView"   UiScrollView::ReadPrefabFields
+//   "Joystick"      UiJoystick::ReadPrefabFields        "KitButton"    UiKitButton::ReadPrefabFields
 // Sprites are written "Atlas/name" and found through the resolver, which the game sets once its
 // atlases are loaded (it is read when a prefab is built).
 #pragma once

@@ -1,5 +1,9 @@
 #include "game/data/Util.h"
 
+#include "engine/core/TypeName.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/world/World.h"
+
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -57,11 +61,41 @@ std::string ParsePosition(std::string_view text, glm::vec3* out) {
 
 }  // namespace
 
+namespace {
+
+/// The fixed start of a World's local clock, when a run fixed it.
+struct FixedLocalClock {
+    DINO_TYPE_NAME(FixedLocalClock)
+    LocalDateTime start;
+};
+
+}  // namespace
+
 LocalDateTime LocalDateTime::Now() {
+    if (engine::World* world = engine::World::Current()) {
+        if (const auto* fixed = world->Singletons().Find<FixedLocalClock>()) {
+            // The calendar arithmetic of UTC, so no daylight-saving hour moves the fixed clock.
+            std::tm tm{};
+            tm.tm_year = fixed->start.year - 1900;
+            tm.tm_mon = fixed->start.month - 1;
+            tm.tm_mday = fixed->start.day;
+            tm.tm_hour = fixed->start.hour;
+            tm.tm_min = fixed->start.minute;
+            tm.tm_sec = fixed->start.second;
+            const std::time_t at = timegm(&tm) + static_cast<std::time_t>(world->Loop().Time());
+            std::tm out{};
+            gmtime_r(&at, &out);
+            return FromTm(out);
+        }
+    }
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     return FromTm(tm);
+}
+
+void LocalDateTime::FixNow(const LocalDateTime& start) {
+    engine::World::Get().Singletons().GetOrCreate<FixedLocalClock>().start = start;
 }
 
 LocalDateTime LocalDateTime::FromTm(const std::tm& tm) {

@@ -23,8 +23,12 @@ struct LocalDateTime {
     int minute = 0;
     int second = 0;
 
-    /// The device's local time now.
+    /// The device's local time now; in a World whose clock was fixed (FixNow), that start plus the
+    /// World's play time.
     static LocalDateTime Now();
+    /// Fixes Now() for the current World: a run on the virtual clock reads the same dates (a daily
+    /// reset, a stored login time) every time it is played.
+    static void FixNow(const LocalDateTime& start);
     static LocalDateTime FromTm(const std::tm& tm);
 
     /// Whether the date exists in the calendar (no 30 February) and the time lies within a day.

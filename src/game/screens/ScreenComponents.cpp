@@ -4,6 +4,7 @@
 #include "game/screens/DescPage.h"
 #include "game/screens/DinosaurInfoItem.h"
 #include "game/screens/DinosaurPage.h"
+#include "game/screens/GameUIPanel.h"
 #include "game/screens/InfoPanel.h"
 #include "game/screens/LoadingPanel.h"
 #include "game/screens/MainUIPanel.h"
@@ -27,6 +28,7 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<DescPage>();
     registry.Register<SkillDescItem>();
     registry.Register<SettingPage>();
+    registry.Register<GameUIPanel>();
 }
 
 }  // namespace game

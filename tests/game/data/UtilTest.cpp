@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/FrameLoop.h"
 #include "fixtures/WorldFixture.h"
 #include "game/data/Util.h"
 
@@ -190,6 +191,22 @@ TEST(UtilLocalDateTime, FromTmCountsYearsFromOneAndMonthsFromOne) {
         EXPECT_EQ(got, c.expected) << c.what;
         EXPECT_TRUE(got.IsValid()) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class UtilFixedClockTest : public testing_support::WorldFixture {};
+
+TEST_F(UtilFixedClockTest, AFixedClockStartsWhereItWasSetAndRunsWithThePlayTimeAcrossMidnight) {
+    const LocalDateTime start{2026, 12, 31, 23, 59, 50};
+    LocalDateTime::FixNow(start);
+    EXPECT_EQ(LocalDateTime::Now(), start);
+    world->Loop().RunFrames(30 * 15);  // 15 s at 30 frames a second
+    const LocalDateTime later = LocalDateTime::Now();
+    EXPECT_EQ(later, (LocalDateTime{2027, 1, 1, 0, 0, 5})) << "into a new day and a new year";
+    EXPECT_FALSE(Util::IsSameDay(start, later));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // LayoutChecks: what a player would see as a broken layout, found in a laid-out interface.
 // - TextOverflows: every shown text whose laid-out lines (with its own wrapping and best fit, on
 //   the shared font) need more room than its box.
-// - ControlFaults: every shown control (button, toggle, slider, drop-down, joystick) that lies
+// - ControlFaults: every shown control (button, toggle, slider, drop-down, joystick, kit button) that lies
 //   partly off the screen, or that overlaps another shown control which is neither its parent
 //   nor its child.
 // Both name the objects by their path below the given top objects. Call the event system's
@@ -13,6 +13,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBatch.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiJoystick.h"
+#include "engine/ui/UiKitButton.h"
 #include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiText.h"
 #include "game/ui/LocalizedText.h"
@@ -103,6 +105,21 @@ inline std::vector<ShownControl> ShownControls(const engine::EventSystem& events
         for (engine::UiSelectable* s : selectables) {
             if (!s->IsEnabled()) continue;
             if (const auto rect = VisibleRect(events, s->Owner())) out.push_back({&s->Owner(), top, *rect});
+        }
+        // The HUD's joystick and action buttons are controls too.
+        std::vector<engine::UiJoystick*> uiSticks;
+        top->GetComponentsInChildren(uiSticks);
+        for (engine::UiJoystick* stick : uiSticks) {
+            if (!stick->IsEnabled()) continue;
+            if (const auto rect = VisibleRect(events, stick->Owner()))
+                out.push_back({&stick->Owner(), top, *rect});
+        }
+        std::vector<engine::UiKitButton*> kitButtons;
+        top->GetComponentsInChildren(kitButtons);
+        for (engine::UiKitButton* button : kitButtons) {
+            if (!button->IsEnabled()) continue;
+            if (const auto rect = VisibleRect(events, button->Owner()))
+                out.push_back({&button->Owner(), top, *rect});
         }
         std::vector<engine::VirtualJoystick*> sticks;
         top->GetComponentsInChildren(sticks);

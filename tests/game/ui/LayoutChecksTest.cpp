@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextRenderer.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiJoystick.h"
+#include "engine/ui/UiKitButton.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 #include "game/data/LocalizationManager.h"
@@ -74,6 +76,19 @@ TEST_F(LayoutCheckTreeTest, NamesBothControlsOfAnOverlapAndTheOneOffScreen) {
         scene->Destroy(b);
         scene->FlushDestroyed();
     }
+}
+
+TEST_F(LayoutCheckTreeTest, TheHudsJoystickAndKitButtonsAreControls) {
+    GameObject* stick = Box("Stick", {100, 100}, {300, 300});
+    stick->AddComponent<engine::UiJoystick>();
+    GameObject* bite = Box("Bite", {350, 100}, {200, 200});
+    bite->AddComponent<engine::UiKitButton>();
+    const std::vector<std::string> faults = Faults(1920, 1080);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("Canvas/Stick [100,100 .. 400,400] overlaps Canvas/Bite"), std::string::npos)
+        << faults[0];
+    bite->GetComponent<engine::RectTransform>()->anchoredPosition = {450, 100};
+    EXPECT_TRUE(Faults(1920, 1080).empty());
 }
 
 TEST_F(LayoutCheckTreeTest, AControlInsideItsParentControlAndHiddenOnesAreNoFault) {
