@@ -48,6 +48,9 @@ int ParseCommandLine(int argc, char** argv, CommandLine* cmd) {
                    "Camera: player (follow camera), above (over the island), creatures (beside the "
                    "nearest creature), fight, companions, or a creature model name (see docs/CONTROLS.md)")
         ->check(CLI::IsMember(ViewNames()));
+    cli.add_flag("--from-loading", cmd->fromLoading,
+                 "With --script or --screenshot in the window: begin at the loading screen, as a player "
+                 "does (the start button begins the run), instead of with the run started and the HUD up");
     CLI::App* check = cli.add_subcommand("data-check", "Validate the built-in tables and documents");
     check->fallthrough();
     try {

@@ -32,6 +32,9 @@ struct CommandLine {
     int height = 720;
     /// "player" (the follow camera) or "above" (high over the island).
     std::string view = "player";
+    /// A script or picture run in the window begins at the loading screen, as a player's does,
+    /// instead of with the run already started and the HUD up.
+    bool fromLoading = false;
 };
 
 /// Fills cmd; returns -1 to go on, or the exit code when the program should stop (help, errors).

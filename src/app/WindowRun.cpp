@@ -9,6 +9,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/FrameLoop.h"
+#include "engine/ui/UiCanvasGroup.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/data/CreatureRoster.h"
@@ -164,13 +165,7 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         view.Update(world);
         hpBars.Update(world);
         overlay.Update(world);
-        // A menu or dialog pauses the game under itself and shows its own state: the overlay is for
-        // the pause of play (the HUD in front), and would otherwise cover the menu's controls.
-        const bool menuInFront = game::UIManager::HasInstance() &&
-                                 game::UIManager::Instance().curUIPanelType != game::PanelType::GameUIPanel;
-        pauseOverlay.Update(world, game::GameMgr::Instance() != nullptr &&
-                                       game::GameMgr::Instance()->gameState == game::GameState::Pause &&
-                                       !menuInFront);
+        pauseOverlay.Update(world, game::PauseOverlay::PausedByThePlayer());
         screenshotKey.Update(world);
         // F12: this frame goes to the pictures folder, drawn without the status panel and the note.
         const bool picture = desktop.TakeScreenshotRequest();
@@ -214,13 +209,22 @@ int RunWindowed(const CommandLine& cmd, const LoadedScript& script) {
         if (!cmd.quality.empty())
             game::SettingData::Instance().SetPlayerSettingQualityLevel(QualityFromName(cmd.quality));
         if (cmd.dayTime >= 0.0f) game::EnvironmentMgr::Instance().SetDayClock(cmd.dayTime);
-        // The run begins at once: the HUD comes up over the start screen as soon as the loading
-        // screen leaves, as the start button would bring it.
-        mgr->GameStart();
-        if (game::LoadingPanel* loading = game::LoadingPanel::Instance())
-            loading->endLoadEvent.Subscribe(
-                [] { game::UIManager::Instance().ShowPanel(game::PanelType::GameUIPanel); });
-        StageView(cmd.view, stage);
+        // A player sees the loading screen, then the start screen, and the start button begins the
+        // run. Pictures and scripts begin with the run started instead (unless --from-loading):
+        // the HUD comes up as soon as the loading screen leaves, as the start button would bring it.
+        if (fixedFrames && !cmd.fromLoading) {
+            mgr->GameStart();
+            if (game::LoadingPanel* loading = game::LoadingPanel::Instance()) {
+                // The pictures show the island from the first frame: the loading screen runs its
+                // course unseen.
+                auto* unseen = loading->Owner().AddComponent<engine::UiCanvasGroup>();
+                unseen->alpha = 0.0f;
+                unseen->blocksRaycasts = false;
+                loading->endLoadEvent.Subscribe(
+                    [] { game::UIManager::Instance().ShowPanel(game::PanelType::GameUIPanel); });
+            }
+            StageView(cmd.view, stage);
+        }
     }
 
     if (fixedFrames) {

@@ -87,6 +87,14 @@ TEST(ScriptParse, EveryBadLineIsReportedBeforeAnythingRuns) {
     EXPECT_EQ(result.errors[1].rfind("s:4:", 0), 0u);
 }
 
+// The language switch, in its own list beside the others.
+INSTANTIATE_TEST_SUITE_P(
+    LanguageLines, ScriptParseTest,
+    ::testing::Values(ParseCase{"Language", "language EN", ""},
+                      ParseCase{"UnknownLanguage", "language FR", "\"FR\" is not one of: language CN|EN"},
+                      ParseCase{"LanguageArity", "language", "usage: language"}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+
 TEST(JsonPath, FindsNestedValuesAndListItems) {
     const auto root =
         nlohmann::json::parse(R"({"player":{"vitals":{"thirst":40.5}},"friends":[null,{"level":3}]})");

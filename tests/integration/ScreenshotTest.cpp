@@ -105,6 +105,35 @@ TEST_F(ScreenshotTest, AScriptRunsInTheWindowAndTakesItsOwnPictures) {
     EXPECT_EQ(snapshot["creatures"]["total"].get<int>(), 171);
 }
 
+TEST_F(ScreenshotTest, FromTheLoadingScreenTheStartButtonBeginsTheRunByTapOrEnter) {
+    // Without --from-loading the run is under way before the first line (the other tests).
+    const struct {
+        const char* how;
+        const char* press;
+    } cases[] = {{"tap", "tap MainUIPanel/StartBtn"}, {"Enter", "key enter"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string script = Script(std::string(c.how) + ".txt",
+                                          "wait 2f\n"
+                                          "assert ui.loading.screen true\n"
+                                          "assert gameState UnStart\n"
+                                          "wait 2s\n"
+                                          "assert ui.current MainUIPanel\n"
+                                          "assert gameState UnStart\n" +
+                                              std::string(c.press) +
+                                              "\n"
+                                              "wait 2f\n"
+                                              "assert ui.current GameUIPanel\n"
+                                              "assert gameState Live\n");
+        const auto result = testing_support::RunProgram("--from-loading --script '" + script +
+                                                        "' --size 160x90 --screenshot '" + At("start.png") +
+                                                        "'" + DataDirOption());
+        if (result.exitCode == 3)
+            DINO_SKIP_OR_FAIL("no OpenGL ES context on this machine: " << result.output);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
+}
+
 TEST_F(ScreenshotTest, AFailedScriptWritesNoPicture) {
     const std::string script =
         Script("fails.txt", "wait 2f\nassert creatures.total 5\nscreenshot \"" + At("never.png") + "\"\n");

@@ -15,8 +15,8 @@ for panel in MainUIPanel GameUIPanel PropertyPanel TipsPanel GameEndPanel Reborn
              MissionAccomplishPanel PlayerUpgradeAwardPanel RebornGiftPanel RecoverGiftPanel \
              PropertyGiftPanel CoinGiftPanel GuidePanel; do
     script="$data/$panel.txt"
-    # The loading takes about a second; F1 hides the window's status overlay.
-    printf 'wait 3s\nkey f1\n' > "$script"
+    # The loading takes about a second (the window's status overlay starts hidden).
+    printf 'wait 3s\n' > "$script"
     case "$panel" in
         MainUIPanel) printf 'panel hide\n' >> "$script" ;;
         GameUIPanel) ;;

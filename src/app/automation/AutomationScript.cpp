@@ -54,6 +54,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
          {1, 2,
           "ad watched|not-watched|pending|unavailable | ad answer watched|not-watched | ad enabled "
           "true|false"}},
+        {"language", {1, 1, "language CN|EN"}},
     };
     return verbs;
 }
@@ -67,7 +68,9 @@ const std::vector<std::string_view>& WordsFor(std::string_view verb) {
                                                          "experience", "level",  "coins",  "activeDistance"};
     static const std::vector<std::string_view> spawned = {"creature"};
     static const std::vector<std::string_view> put = {"player"};
+    static const std::vector<std::string_view> languages = {"CN", "EN"};
     static const std::vector<std::string_view> none;
+    if (verb == "language") return languages;
     if (verb == "action") return actions;
     if (verb == "state") return states;
     if (verb == "set") return values;

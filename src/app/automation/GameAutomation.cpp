@@ -24,6 +24,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/GameEnums.h"
 #include "game/data/GameScriptableObj.h"
+#include "game/data/LocalizationManager.h"
 #include "game/data/PlayerData.h"
 #include "game/data/tables/EnemyAnimalData.h"
 #include "game/platform/ScriptedAdHost.h"
@@ -155,6 +156,16 @@ bool GameAutomation::Advert(std::string_view op, std::string_view arg, std::stri
         *error = "unknown advert answer";
         return false;
     }
+    return true;
+}
+
+bool GameAutomation::Language(std::string_view name, std::string* error) {
+    const std::optional<game::LanguageType> language = game::EnumFromName<game::LanguageType>(name);
+    if (!language) {
+        *error = "\"" + std::string(name) + "\" is not a language";
+        return false;
+    }
+    game::LocalizationManager::Instance().SetLanguage(*language);
     return true;
 }
 

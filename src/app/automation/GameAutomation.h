@@ -50,6 +50,7 @@ class GameAutomation : public AutomationTarget {
                    std::string* error) override;
     bool PressKey(std::string_view name, std::string* error) override;
     bool Panel(std::string_view op, std::string_view type, std::string* error) override;
+    bool Language(std::string_view name, std::string* error) override;
     nlohmann::json Ui() override;
     bool Advert(std::string_view op, std::string_view arg, std::string* error) override;
 

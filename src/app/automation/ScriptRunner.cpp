@@ -95,6 +95,9 @@ ScriptRunResult RunScript(const std::vector<ScriptCommand>& commands, Automation
         } else if (c.verb == "ad") {
             if (!target.Advert(c.args[0], c.args.size() > 1 ? c.args[1] : "", &error))
                 return fail(c, "ad " + c.args[0] + ": " + error), result;
+        } else if (c.verb == "language") {
+            if (!target.Language(c.args[0], &error))
+                return fail(c, "language " + c.args[0] + ": " + error), result;
         } else if (c.verb == "screenshot") {
             if (!target.Screenshot(c.args[0], &error)) return fail(c, error), result;
         } else if (c.verb == "assert") {

@@ -80,6 +80,12 @@ class AutomationTarget {
         *error = "this game has no scripted host";
         return false;
     }
+    /// Switches the game's language (CN or EN) as the settings page does: open screens re-caption.
+    virtual bool Language(std::string_view name, std::string* error) {
+        (void)name;
+        *error = "this game has no languages";
+        return false;
+    }
     /// What `dump ui` prints and the snapshot holds under "ui".
     virtual nlohmann::json Ui() { return nlohmann::json::object(); }
 

@@ -6,7 +6,6 @@
 #include "engine/time/DelayedCalls.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/world/World.h"
-#include "game/audio/AudioManager.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GameData.h"
 #include "game/core/GameExtension.h"
@@ -151,8 +150,6 @@ void GameMgr::InitManagers() {
 
 void GameMgr::GameStart() {
     gameState = State::Live;
-    // The run's music: the settings' volumes are already applied by the sound manager.
-    AudioManager::Instance().PlayMusic(MusicName::BGM);
     GameData::Instance().ResetData();
     AdManager::Instance().hasUseReborn = false;
 }

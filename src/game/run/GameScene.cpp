@@ -9,6 +9,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "game/core/EnvironmentMgr.h"
 #include "game/core/GamePSPool.h"
@@ -106,6 +107,8 @@ void BuildGameScene(engine::Scene& scene) {
 
     scene.CreateGameObject("GamePSPool")->AddComponent<GamePSPool>();
     engine::GameObject* loading = scene.CreateGameObject("LoadingPanel");
+    loading->SetLayer(5);
+    loading->AddComponent<engine::RectTransform>()->Stretch();
     loading->AddComponent<LoadingPanel>();
     BuildUIRoot(scene, loading);
     EnvironmentMgr* environmentMgr = scene.CreateGameObject("EnvironmentMgr")->AddComponent<EnvironmentMgr>();

@@ -7,6 +7,8 @@
 #include "game/screens/GameEndPanel.h"
 #include "game/screens/GameUIPanel.h"
 #include "game/screens/InfoPanel.h"
+#include "game/screens/LoadingPanel.h"
+#include "game/screens/MainUIPanel.h"
 #include "game/screens/PropertyItem.h"
 #include "game/screens/PropertyPanel.h"
 #include "game/screens/RebornPanel.h"
@@ -18,6 +20,8 @@ namespace game {
 
 void RegisterScreenComponents(engine::ComponentRegistry& registry) {
     registry.Register<TipsPanel>();
+    registry.Register<LoadingPanel>();
+    registry.Register<MainUIPanel>();
     registry.Register<InfoPanel>();
     registry.Register<PropertyPanel>();
     registry.Register<DinosaurPage>();

@@ -6,8 +6,11 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/world/World.h"
+#include "game/core/GameFlow.h"
 #include "game/core/SceneNames.h"
 #include "game/data/LocalizationManager.h"
+#include "game/ui/BasePanel.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 namespace {
@@ -71,6 +74,14 @@ bool PauseOverlay::IsShown() const {
 std::string PauseOverlay::Text() const {
     if (title == nullptr || hint == nullptr) return {};
     return title->text + "\n" + hint->text;
+}
+
+bool PauseOverlay::PausedByThePlayer() {
+    const GameFlow* flow = GameFlow::Instance();
+    if (flow == nullptr || flow->CurrentState() != GameState::Pause) return false;
+    if (!UIManager::HasInstance()) return true;
+    const UIManager& ui = UIManager::Instance();
+    return ui.panelStack.empty() || ui.panelStack.back()->selfPanelType == PanelType::GameUIPanel;
 }
 
 }  // namespace game

@@ -24,6 +24,10 @@ class PauseOverlay {
 
     /// Once per frame: shown exactly while paused (the game manager's state, given by the run).
     void Update(engine::World& world, bool paused);
+    /// The run is paused by the back key or a lost focus, with the HUD (or nothing) in front: a
+    /// panel in front of the HUD (a notice, the property pages) pauses the run too, and then that
+    /// panel is what shows, not the pause note.
+    static bool PausedByThePlayer();
 
     bool IsShown() const;
     engine::GameObject* Root() const { return root.Get(); }

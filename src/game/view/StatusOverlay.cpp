@@ -68,7 +68,15 @@ std::string StatusOverlay::GaugeText(float current, float maximum) {
 
 void StatusOverlay::SetShown(bool value) {
     shown = value;
-    if (engine::GameObject* r = root.Get()) r->SetActive(shown);
+    if (engine::GameObject* p = panel.Get()) p->SetActive(shown);
+    PlaceWarning();
+}
+
+void StatusOverlay::PlaceWarning() {
+    if (unsaved == nullptr) return;
+    // Below the panel while it shows, else at its place: a failing save shows either way.
+    const float y = shown ? -kMargin - kRowHeight * 5.0f - 32.0f : -kMargin - 16.0f;
+    unsaved->Owner().GetTransform().SetLocalPosition({kMargin + 4.0f, y, 0.0f});
 }
 
 void StatusOverlay::Build(engine::Scene& scene) {
@@ -80,6 +88,7 @@ void StatusOverlay::Build(engine::Scene& scene) {
     canvas->sortOrder = 100;
 
     engine::GameObject* panel = scene.CreateGameObject("Panel", r);
+    this->panel.Reset(panel);
     panel->GetTransform().SetLocalPosition({kMargin, -kMargin, 0.0f});
     auto* bg = panel->AddComponent<engine::UiImage>();
     bg->anchor = {0.0f, 1.0f};
@@ -118,12 +127,14 @@ void StatusOverlay::Build(engine::Scene& scene) {
     coin->size = {24.0f, 24.0f};
     coins = AddText(scene, panel, "Coins", {120.0f, infoY}, {90.0f, 26.0f}, 20.0f, engine::TextAlign::Left);
     fps = AddText(scene, panel, "Fps", {200.0f, infoY}, {86.0f, 26.0f}, 16.0f, engine::TextAlign::Right);
-    unsaved = AddText(scene, panel, "Unsaved", {4.0f, -kRowHeight * 5.0f - 32.0f}, {kPanelWidth, 26.0f},
-                      17.0f, engine::TextAlign::Left);
+    unsaved =
+        AddText(scene, r, "Unsaved", {0.0f, 0.0f}, {kPanelWidth, 26.0f}, 17.0f, engine::TextAlign::Left);
+    unsaved->anchor = {0.0f, 1.0f};  // at the top-left corner, as the panel
     unsaved->text = "Progress not saved: see the log";
     unsaved->style.color = {1.0f, 0.45f, 0.35f, 1.0f};
     unsaved->Owner().SetActive(false);
-    r->SetActive(shown);
+    panel->SetActive(shown);
+    PlaceWarning();
 }
 
 void StatusOverlay::Refresh() {
@@ -137,8 +148,6 @@ void StatusOverlay::Refresh() {
         spanStart = now;
     }
     fps->text = fmt::format("{:.2f} fps", measuredFps);
-    const bool failing = UIManager::HasInstance() && UIManager::Instance().ProgressUnsaved();
-    if (unsaved->Owner().ActiveSelf() != failing) unsaved->Owner().SetActive(failing);
 
     SelfAnimal* self =
         CharacterMgr::Instance() != nullptr ? CharacterMgr::Instance()->GetSelfAnimal() : nullptr;
@@ -170,6 +179,8 @@ void StatusOverlay::Update(engine::World& world) {
         }
         if (root.Get() == nullptr) return;
     }
+    const bool failing = UIManager::HasInstance() && UIManager::Instance().ProgressUnsaved();
+    if (unsaved->Owner().ActiveSelf() != failing) unsaved->Owner().SetActive(failing);
     if (shown) Refresh();
 }
 

@@ -1,8 +1,8 @@
 // StatusOverlay: a small panel at the top-left of the windowed run's screen showing the player
 // dinosaur's health, hunger, thirst and energy as bars beside their icons, with the level, the
-// coins and the frames per second below, and a warning under it while the progress cannot be saved. F1 hides
-// and shows it (it starts shown). Built in the game scene as a screen-space canvas the first time the scene
-// is there; refreshed every frame.
+// coins and the frames per second below, and a warning under it while the progress cannot be saved. F1 shows
+// and hides the panel (it starts hidden: the HUD shows the player's state); the warning shows either way.
+// Built in the game scene as a screen-space canvas the first time the scene is there; refreshed every frame.
 #pragma once
 
 #include "engine/scene/GameObject.h"
@@ -39,8 +39,10 @@ class StatusOverlay {
   private:
     void Build(engine::Scene& scene);
     void Refresh();
+    void PlaceWarning();
 
     engine::WeakRef<engine::GameObject> root;
+    engine::WeakRef<engine::GameObject> panel;
     std::array<engine::UiSlider*, 4> bars{};
     std::array<engine::UiText*, 4> values{};
     engine::UiText* level = nullptr;
@@ -48,7 +50,7 @@ class StatusOverlay {
     engine::UiText* fps = nullptr;
     /// Shown below the panel while the last save point failed.
     engine::UiText* unsaved = nullptr;
-    bool shown = true;
+    bool shown = false;
     // Frames per second, measured on the wall clock over half-second spans.
     std::chrono::steady_clock::time_point spanStart{};
     int spanFrames = 0;

@@ -142,18 +142,24 @@ TEST_F(GameLoopTest, PauseEndsJoystickMovementAndPausesTheCreatures) {
     EXPECT_FALSE(game::AnimalMgr::Instance().isPaused);
 }
 
-TEST_F(GameLoopTest, TheRunStartsTheBackgroundMusicAtTheSettingsVolume) {
+TEST_F(GameLoopTest, TheEndOfLoadingStartsTheBackgroundMusicAtTheSettingsVolume) {
     StartGame();
     game::SettingData::Instance().SetMusicVol(0.4f);
     auto& audio = dynamic_cast<engine::NullAudio&>(world->Audio());
     audio.ClearRecords();
-    Mgr().GameStart();
+    for (int i = 0; i < 120 && game::LoadingPanel::Instance()->IsLoading(); ++i)
+        session->RunFrames(1);
     ASSERT_FALSE(audio.Records().empty());
     const engine::AudioRecord& music = audio.Records().back();
     EXPECT_EQ(music.name, "BGM");
     EXPECT_EQ(music.category, "Music");
     EXPECT_TRUE(music.loop);
     EXPECT_NEAR(music.volume, 0.4f, 1e-4f);
+    // The run's start keeps the music playing: it does not start it over.
+    audio.ClearRecords();
+    Mgr().GameStart();
+    for (const engine::AudioRecord& record : audio.Records())
+        EXPECT_NE(record.category, "Music") << record.name;
 }
 
 // What advances in each state: run time, creatures, day-night, effects, the player's vitals timers.

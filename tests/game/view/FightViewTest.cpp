@@ -38,7 +38,7 @@ class FightViewTest : public gamecore_test::GameOnScreenFixture<240, 136> {
   protected:
     /// The game under way with a raptor in biting reach ahead of the player, bitten once: its bar shows.
     game::EnemyAnimal* StageFight() {
-        StartGame();
+        StartGameWithoutScreens();
         game::GameMgr::Instance()->GameStart();
         session->RunFrames(2);
         game::CharacterMgr* character = game::CharacterMgr::Instance();

@@ -8,6 +8,7 @@
 #include "engine/resources/ImageFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameCoreFixture.h"
+#include "game/screens/LoadingPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,13 @@ class GameOnScreenFixture : public GameCoreFixture {
         renderer.reset();
         window.reset();
         GameCoreFixture::TearDown();
+    }
+
+    /// StartGame, with the loading screen taken away at once: the pictures are of the island, and
+    /// the start screen (which follows the loading screen) never comes up over it.
+    void StartGameWithoutScreens() {
+        StartGame();
+        if (game::LoadingPanel* loading = game::LoadingPanel::Instance()) loading->Owner().SetActive(false);
     }
 
     /// Draws the scenes and reads the frame back. With DINO_TEST_SHOTS set to a folder, each

@@ -5,7 +5,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/data/LocalizationManager.h"
 #include "game/run/GameMgr.h"
+#include "game/ui/UIManager.h"
 #include "game/view/PauseOverlay.h"
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,36 @@ TEST_F(PauseOverlayTest, ShowsWhilePausedInTheCurrentLanguageAndHidesOnResume) {
     const float alpha = dim->GetComponent<engine::UiImage>()->color.a;
     EXPECT_GT(alpha, 0.3f);
     EXPECT_LT(alpha, 0.8f);
+}
+
+TEST_F(PauseOverlayTest, ThePauseNoteIsForThePlayersPauseNotForAPanelThatPausesTheRun) {
+    StartGame();
+    game::GameMgr& mgr = *game::GameMgr::Instance();
+    game::UIManager& ui = game::UIManager::Instance();
+    for (int i = 0; i < 120 && !ui.IsLoaded(); ++i)
+        session->RunFrames(1);
+    session->RunFrames(40);
+    ui.ShowPanel(game::PanelType::GameUIPanel);
+    mgr.GameStart();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool note;
+    };
+    const Case cases[] = {
+        {"playing", [] {}, false},
+        {"the back key over the HUD", [&] { mgr.GamePause(); }, true},
+        {"resumed", [&] { mgr.GameResume(); }, false},
+        {"a notice in front pauses the run", [&] { ui.ShowPanel(game::PanelType::TipsPanel); }, false},
+        {"the notice closed", [&] { ui.HidePanel(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        if (std::string(c.what) == "a notice in front pauses the run")
+            ASSERT_EQ(mgr.gameState, game::GameState::Pause) << "the notice pauses";
+        EXPECT_EQ(game::PauseOverlay::PausedByThePlayer(), c.note);
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class QualityViewTest : public gamecore_test::GameOnScreenFixture<64, 48> {
 TEST_F(QualityViewTest, AnObjectBetweenTheLowAndHighFarClipsShowsOnlyAtHigh) {
     // The whole game, headless: its scene has the environment the day and night manager writes,
     // and nothing else that draws (the view is not wired).
-    StartGame();
+    StartGameWithoutScreens();
     const auto environments = world->Scenes().FindComponents<engine::Environment>();
     ASSERT_EQ(environments.size(), 1u);
     engine::Scene& scene = *environments[0]->Owner().GetScene();

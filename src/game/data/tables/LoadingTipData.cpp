@@ -20,10 +20,14 @@ std::string LoadingTipData::GetDesc(std::int32_t id) {
     return GetProperty("Desc", id);
 }
 
-std::string LoadingTipData::GetRandomDesc() {
+std::string LoadingTipData::GetRandomKey() {
     // Range excludes its maximum: 1 .. rows.
     const int n = engine::World::Get().GetRandom().Range(1, GetDataRow() + 1);
-    return LocalizationManager::Instance().GetText("Tips_" + std::to_string(n));
+    return "Tips_" + std::to_string(n);
+}
+
+std::string LoadingTipData::GetRandomDesc() {
+    return LocalizationManager::Instance().GetText(GetRandomKey());
 }
 
 }  // namespace game

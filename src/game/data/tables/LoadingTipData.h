@@ -20,6 +20,8 @@ class LoadingTipData : public ICSVData<LoadingTipData> {
     std::string GetDesc(std::int32_t id);
     /// The localized text of "Tips_" + n, n uniform from 1 to the row count.
     std::string GetRandomDesc();
+    /// The key GetRandomDesc localizes: "Tips_" + n, n uniform from 1 to the row count.
+    std::string GetRandomKey();
 };
 
 }  // namespace game
