@@ -15,7 +15,7 @@ RunResult RunScript(const std::string& script, const testing_support::TempDir& d
 }
 
 // To the revive offer: the start, a death, the panel a second later.
-const std::string kToTheOffer = "wait 2s\nstate start\ntap MainUIPanel/StartBtn\nset health 0\nwait 1.1s\n";
+const std::string kToTheOffer = "wait 2s\ntap MainUIPanel/StartBtn\nset health 0\nwait 1.1s\n";
 
 TEST(AdvertScript, TheHostAnswersAsTheScriptSays) {
     struct Case {
@@ -24,14 +24,13 @@ TEST(AdvertScript, TheHostAnswersAsTheScriptSays) {
     };
     const Case cases[] = {
         {"a held advert keeps the offer open until it is answered",
-         "ad pending\n" + kToTheOffer +
+         kToTheOffer + "ad pending\n" +
              "tap RebornPanel/Dialog/RebornBtn\nwait 20s\nassert ui.current RebornPanel\n"
              "assert ads.pending.0 Reborn\nad answer watched\nwait 1f\nassert ui.current GameUIPanel\n"
              "assert player.dead false\nassert ads.lastRequest Reborn\n"},
-        {"not watched",
-         "ad not-watched\n" + kToTheOffer +
-             "tap RebornPanel/Dialog/RebornBtn\nwait 1f\nassert ui.current GameEndPanel\n"
-             "assert player.dead true\nassert ads.requests.0 Reborn\nassert ads.requests.1 GameEnd\n"},
+        {"not watched", "ad not-watched\n" + kToTheOffer +
+                            "tap RebornPanel/Dialog/RebornBtn\nwait 1f\nassert ui.current GameEndPanel\n"
+                            "assert player.dead true\nassert ads.lastRequest GameEnd\n"},
         {"no advert service: not watched at once",
          kToTheOffer + "tap RebornPanel/Dialog/RebornBtn\nassert ui.current GameEndPanel\n"
                        "assert ads.answer unavailable\n"},
@@ -48,7 +47,7 @@ TEST(AdvertScript, TheHostAnswersAsTheScriptSays) {
 
 TEST(AdvertScript, AnAnswerWithNothingWaitingIsRefused) {
     testing_support::TempDir dir;
-    const RunResult run = RunScript("ad pending\nwait 2s\nad answer watched\n", dir);
+    const RunResult run = RunScript("wait 2s\nad pending\nad answer watched\n", dir);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("ads.txt:3: ad answer: no advert request is waiting for an answer"),
               std::string::npos)

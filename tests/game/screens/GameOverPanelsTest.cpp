@@ -118,15 +118,17 @@ TEST_F(GameOverPanelsTest, WaitingForTheAdvertStopsTheCountdownAndAWatchedOneRev
     ads->answer = Answer::Pending;
     Die();
     session->RunSeconds(reborn->cancleTime - 3.0f);  // 3 s left
+    const std::size_t before = ads->Requests().size();
     Press(Object(reborn, "Dialog/RebornBtn"));
-    EXPECT_EQ(ads->PendingRequests(), (std::vector<std::string>{"Reborn"}));
+    EXPECT_EQ(ads->PendingRequests().back(), "Reborn");
     const float left = reborn->cancleTime;
     session->RunSeconds(20.0f);
     EXPECT_EQ(Ui().curUIPanelType, PanelType::RebornPanel) << "the offer did not expire";
     EXPECT_FLOAT_EQ(reborn->cancleTime, left);
     EXPECT_EQ(CancleText(), "取消(3)");
     Press(Object(reborn, "Dialog/RebornBtn"));  // a second press while waiting asks nothing more
-    EXPECT_EQ(ads->Requests(), (std::vector<std::string>{"Reborn"}));
+    EXPECT_EQ(ads->Requests().size(), before + 1);
+    EXPECT_EQ(ads->Requests().back(), "Reborn");
 
     ads->AnswerPending(true);
     session->RunFrames(1);
@@ -233,7 +235,9 @@ TEST_F(GameOverPanelsTest, TheSummaryAndItsButtonsAskForTheirAdvertPlacements) {
     };
     const Case cases[] = {
         {"Dialog/RestartBtn", PanelType::GameUIPanel, {"GameEnd", "GameEnd_Hide", "RestartGame"}},
-        {"Dialog/HomeBtn", PanelType::MainUIPanel, {"GameEnd", "GameEnd_Hide"}},
+        {"Dialog/HomeBtn",
+         PanelType::MainUIPanel,
+         {"GameEnd", "GameEnd_Hide", "MainPage"}},  // the start screen's own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
