@@ -112,7 +112,7 @@ def info_panel():
 
 def tips_panel():
     dialog = node("Dialog", [
-        rect((0.5, 0.5), (0, 0), (1000, 500)), image("Dialog_box", "#2B3440F0", raycast=True),
+        rect((0.5, 0.5), (0, 0), (1000, 500)), image("Dialog_box", "#2B3440FF", raycast=True),
         {"type": "TweenAnimation", "fields": {"autoPlay": True, "tweenType": "Scale", "begin": [0.85, 0.85, 1],
                                               "end": [1, 1, 1], "useTime": 0.2, "easeType": "OutQuad"}}], [
         node("Title", [rect((0.5, 1), (0, -70), (880, 80)), text("", 48, GOLD)]),

@@ -15,8 +15,8 @@ mkdir -p "$out"
 picture() {  # name, then the script's lines after the panel is shown
     name=$1
     shift
-    # The loading takes about a second; F1 hides the window's status overlay.
-    printf 'wait 3s\nkey f1\npanel show PropertyPanel\n' > "$data/$name.txt"
+    # The loading takes about a second (the window's status overlay starts hidden).
+    printf 'wait 3s\npanel show PropertyPanel\n' > "$data/$name.txt"
     for line in "$@"; do printf '%s\n' "$line" >> "$data/$name.txt"; done
     printf 'wait 10f\n' >> "$data/$name.txt"
     rm -rf "$data/save"

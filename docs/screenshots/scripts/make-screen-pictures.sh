@@ -32,6 +32,13 @@ for language in CN EN; do
         printf 'key enter\nwait 10f\nassert ui.current GameUIPanel\nscreenshot "%s"\n' \
             "$out/GameUIPanel-$language.png"
         for panel in $panels; do
+            if [ "$panel" = TipsPanel ]; then
+                # The notice as a player meets it: a property point asked for with none to spend.
+                printf 'panel show PropertyPanel\nwait 5f\ntap %s\nwait 10f\nassert ui.current TipsPanel\n' \
+                    PropertyPanel/Pages/DinosaurPage/PropertyBox/PropertyContainer/PropertyItem1/AddBtn
+                printf 'screenshot "%s"\npanel hide\nwait 2f\npanel hide\nwait 2f\n' "$out/$panel-$language.png"
+                continue
+            fi
             printf 'panel show %s\nwait 10f\nscreenshot "%s"\npanel hide\nwait 2f\n' \
                 "$panel" "$out/$panel-$language.png"
         done
