@@ -1,5 +1,6 @@
 #include "game/screens/DinosaurInfoItem.h"
 
+#include "engine/core/Format.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiText.h"
 #include "game/data/DataManager.h"
@@ -54,7 +55,7 @@ void DinosaurInfoItem::SetData(int index) {
             break;
     }
     if (known) {
-        if (valueText != nullptr) valueText->text = FormatNumber(value) + "/";
+        if (valueText != nullptr) valueText->text = engine::FormatGeneral(value) + "/";
         if (maxValueText != nullptr) maxValueText->text = std::to_string(maximum);
     }
     // One binding, replaced at each fill: the last fill decides the text.

@@ -1,5 +1,6 @@
 #include "game/screens/DinosaurPage.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -104,8 +105,7 @@ void DinosaurPage::SetData() {
     PlayerData& record = PlayerData::Instance();
     if (propertyPointText != nullptr) propertyPointText->text = std::to_string(record.surplusPropertyPoint());
     if (playerLevelText != nullptr)
-        playerLevelText->text =
-            FormatText("{0}:{1}", {Localized("等级"), std::to_string(record.PlayerLevel())});
+        playerLevelText->text = engine::Format("{0}:{1}", Localized("等级"), record.PlayerLevel());
     if (propertyTitle != nullptr) propertyTitle->text = Localized("属性强化点");
     if (infoTitle != nullptr) infoTitle->text = Localized("详情");
     for (std::size_t i = 0; i < propertyItems.size(); ++i)

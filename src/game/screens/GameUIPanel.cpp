@@ -355,15 +355,15 @@ void GameUIPanel::Show() {
     AdManager& ads = AdManager::Instance();
     const bool bottleAd = ads.IsEanble(AdType::BloodBottle);
     if (engine::GameObject* button = bloodBottleBtn.Get()) {
-        if (auto* caption =
-                button->Find("AD/Text") ? button->Find("AD/Text")->GetComponent<engine::UiText>() : nullptr)
-            caption->text = Text(bottleAd ? "观看广告免费获取" : "获得血瓶");
+        if (engine::GameObject* caption = button->Find("AD/Text"))
+            if (auto* text = caption->GetComponent<engine::UiText>())
+                text->text = Text(bottleAd ? "观看广告免费获取" : "获得血瓶");
         if (engine::GameObject* image = button->Find("AD/Image")) image->SetActive(bottleAd);
     }
     if (engine::GameObject* button = giftPackageBtn.Get()) {
-        if (auto* caption =
-                button->Find("Text") ? button->Find("Text")->GetComponent<engine::UiText>() : nullptr)
-            caption->text = Text(ads.IsEanble(AdType::GiftPackage) ? "观看广告免费获取" : "获取礼包");
+        if (engine::GameObject* caption = button->Find("Text"))
+            if (auto* text = caption->GetComponent<engine::UiText>())
+                text->text = Text(ads.IsEanble(AdType::GiftPackage) ? "观看广告免费获取" : "获取礼包");
     }
     if (engine::UiImage* image = giftImage.Get())
         image->sprite =

@@ -2,9 +2,7 @@
 
 #include "game/data/LocalizationManager.h"
 
-#include <charconv>
 #include <cstdint>
-#include <vector>
 
 namespace game {
 namespace {
@@ -94,35 +92,6 @@ std::string UnescapeText(std::string_view text) {
                 out += e;
                 break;
         }
-    }
-    return out;
-}
-
-std::string FormatNumber(float value) {
-    if (value == 0.0f) return "0";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    return std::string(buffer, result.ptr);
-}
-
-std::string FormatText(std::string_view format, std::initializer_list<std::string_view> args) {
-    const std::vector<std::string_view> list(args);
-    std::string out;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{') {
-            const std::size_t close = format.find('}', i);
-            if (close != std::string_view::npos && close > i + 1) {
-                int index = -1;
-                const auto parsed = std::from_chars(format.data() + i + 1, format.data() + close, index);
-                if (parsed.ec == std::errc() && parsed.ptr == format.data() + close && index >= 0 &&
-                    static_cast<std::size_t>(index) < list.size()) {
-                    out += list[static_cast<std::size_t>(index)];
-                    i = close;
-                    continue;
-                }
-            }
-        }
-        out += format[i];
     }
     return out;
 }

@@ -3,6 +3,7 @@
 // rows of the dinosaur page, the introduction entries, and the settings page's saving rules.
 #include "game/core/GameCoreFixture.h"
 
+#include "engine/core/Format.h"
 #include "engine/render/Environment.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -327,9 +328,9 @@ TEST_F(PagesTest, AnInfoRowShowsTheCurrentValueWithoutTrailingZerosAndItsMaximum
     };
     const int level = game::PlayerData::Instance().PlayerLevel();
     const Case cases[] = {
-        {1, game::FormatNumber(player->curHp()) + "/",
+        {1, engine::FormatGeneral(player->curHp()) + "/",
          std::to_string(game::DataManager::Instance().GetSelfMaxHpValue(level))},
-        {2, game::FormatNumber(player->curEnergy()) + "/",
+        {2, engine::FormatGeneral(player->curEnergy()) + "/",
          std::to_string(game::DataManager::Instance().GetSelfMaxEnergyValue())},
         {3, "87.5/", "100"},
         {4, "90/", "100"},
@@ -454,9 +455,9 @@ TEST(ScreenText, EscapesNumbersAndFormats) {
     const Number numbers[] = {{87.5f, "87.5"}, {90.0f, "90"}, {0.0f, "0"},
                               {-0.0f, "0"},    {0.1f, "0.1"}, {104.0f, "104"}};
     for (const Number& c : numbers)
-        EXPECT_EQ(game::FormatNumber(c.in), c.out) << c.in;
-    EXPECT_EQ(game::FormatText("{0}:{1}", {"Lv", "3"}), "Lv:3");
-    EXPECT_EQ(game::FormatText("{1}{0}{2}", {"a", "b"}), "ba{2}");
+        EXPECT_EQ(engine::FormatGeneral(c.in), c.out) << c.in;
+    EXPECT_EQ(engine::Format("{0}:{1}", "Lv", 3), "Lv:3");
+    EXPECT_EQ(engine::Format("{1}{0}{2}", "a", "b"), "ba{2}");
 }
 
 }  // namespace
